@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korvo {
+
+/// How an operation ended. Each value is also the number of its message in UTMESSAG.DAT.
+enum class [[nodiscard]] Result : std::int16_t{
+    ok = 0,
+
+    // The file layer.
+    not_found = 1,
+    already_exists = 2,
+    disk_full = 4,
+    end_of_file = 5,
+    record_locked = 6,
+    file_in_use = 7,  ///< Or access denied.
+    bad_path = 9,     ///< Or a printer that does not exist.
+    printer_unavailable = 10,
+    io_error = 11,
+    bad_handle = 12,  ///< Or a file that a field or a key needs is not open.
+    too_many_files = 13,
+    record_in_use = 14,
+    file_full = 31,
+    key_part_damaged = 32,
+    key_not_found = 33,
+    bad_record_number = 34,
+    field_not_found = 35,
+    section_not_found = 36,
+    file_not_described = 37,
+    bad_description = 39,  ///< FR.DAT describes the file, or its folder, in a way that cannot work.
+
+    // Entries and companies.
+    not_a_number = 21,  ///< Or a value that does not fit its field.
+    access_refused = 22,
+    not_installed = 25,
+    out_of_memory = 26,
+    file_dictionary_missing = 28,
+    folder_not_writable = 40,
+    company_exists = 59,
+    negative_size = 61,
+    invalid_entry = 62,
+    bad_folder = 63,  ///< Or a variable that is reserved to the screen.
+    company_not_found = 66,
+    size_below_built = 302,
+    program_jump_refused = 413,
+
+    // File maintenance.
+    label_not_written = 18,
+    label_not_read = 19,
+    wrong_disk = 29,
+    not_a_detail_file = 460,
+    no_room_for_keys = 471,
+    reorganize_and_relink = 474,
+    converting_all = 481,
+    nothing_to_relink = 556,
+
+    // Print layouts.
+    item_not_found = 42,
+    variable_not_found = 46,
+    layout_section_not_found = 52,
+    layout_not_found = 55,
+    variable_not_supplied = 56,
+    layout_too_large = 84,
+    no_room_to_insert = 85,
+    no_text_to_alter = 87,
+    line_holds_field = 89,
+    block_does_not_fit = 91,
+    no_field_here = 96,
+    last_format = 452,
+};
+
+constexpr int number_of(Result result) { return static_cast<int>(result); }
+
+/// Where a message comes from. The number is shown with it, for whoever is asked for help.
+enum class Location : std::int16_t {
+  program = 0,
+  key_insert = 2,
+  new_company = 8,
+  terminal_date = 9,
+  field_reset = 13,
+  select_line = 21,
+  key_delete = 36,
+  report_field = 38,
+  confirmation = 44,
+  single_file_open = 46,
+  layout_variable = 47,
+  station_load = 50,
+  field_read = 51,
+  key_build = 53,
+  record_operation = 58,
+  program_location = 65,
+  report_line = 66,
+  print_destination = 69,
+  field_store = 70,
+  file_header = 72,
+  report_start = 78,
+  variable_value = 79,
+  sort = 80,
+  path_table = 87,
+  initializer = 88,
+  expand = 89,
+  company_lookup = 91,
+  company_change = 92,
+  work_file = 96,
+  file_set = 102,
+  station_update = 136,
+  help = 149,
+  file_list = 275,
+};
+
+}  // namespace korvo

@@ -1,0 +1,100 @@
+#include "platform/names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/system.h"
+
+namespace korvo::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSeparators = "\\/";
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upper(c);
+  return result;
+}
+
+bool has_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+/// The entries of `folder` (empty for the current one) that `wanted` accepts, in name order.
+template <class Predicate>
+std::vector<std::string> entries_of(const std::string& folder, Predicate wanted) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (std::string name = entry->path().filename(); wanted(name)) names.push_back(std::move(name));
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+std::string spelling_in(const std::string& folder, std::string_view component) {
+  const auto exists = [&](std::string_view name) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(folder + std::string(name), error));
+  };
+  if (exists(component)) return std::string(component);
+  std::string capitals = upper(component);
+  if (exists(capitals)) return capitals;
+  const auto others =
+      entries_of(folder, [&](const std::string& name) { return upper(name) == capitals; });
+  return others.empty() ? capitals : others.front();
+}
+
+}  // namespace
+
+Status resolve_name(std::string_view name, std::string& path) {
+  path.clear();
+  if (name.find('\0') != std::string_view::npos) return std::errc::no_such_file_or_directory;
+  if (has_drive(name)) {
+    const auto folder = environment((std::string("DRIVE_") + upper(name[0])).c_str());
+    if (!folder || folder->empty()) return kBadDrive;
+    path = *folder + '/';
+    name.remove_prefix(2);
+  } else if (name.find_first_of(kSeparators) == 0) {
+    path = "/";
+  }
+
+  while (!name.empty()) {
+    const std::size_t end = std::min(name.find_first_of(kSeparators), name.size());
+    if (end > 0) {
+      path += spelling_in(path, name.substr(0, end));
+      if (end < name.size()) path += '/';
+    }
+    name.remove_prefix(std::min(end + 1, name.size()));
+  }
+  return {};
+}
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    return matches_pattern(name, pattern.substr(1)) ||
+           (!name.empty() && matches_pattern(name.substr(1), pattern));
+  }
+  return !name.empty() && (pattern.front() == '?' || upper(pattern[0]) == upper(name[0])) &&
+         matches_pattern(name.substr(1), pattern.substr(1));
+}
+
+std::vector<std::string> find_files(std::string_view pattern) {
+  const std::size_t start = pattern.find_last_of("\\/:") + 1;
+  std::string folder;
+  if (!resolve_name(pattern.substr(0, start), folder).ok()) return {};
+  return entries_of(folder, [&](const std::string& name) {
+    std::error_code error;
+    return matches_pattern(name, pattern.substr(start)) &&
+           fs::is_regular_file(folder + name, error);
+  });
+}
+
+}  // namespace korvo::host

@@ -1,0 +1,23 @@
+// File names as the system spells them: `\` and `/` both separate, case does not matter, and `A:`
+// to `Z:` are the folders in DRIVE_A to DRIVE_Z.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace korvo::host {
+
+/// The host path of `name`. Each component is looked up as spelled, then ignoring case; a last
+/// component that does not exist gets its upper-case name, which is what a new file is called.
+Status resolve_name(std::string_view name, std::string& path);
+
+/// Whether `name` fits a pattern of `?` and `*`, ignoring case.
+bool matches_pattern(std::string_view name, std::string_view pattern);
+
+/// The plain files that fit `pattern` (a folder, then a name with wildcards), without the folder.
+std::vector<std::string> find_files(std::string_view pattern);
+
+}  // namespace korvo::host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <system_error>
+
+namespace korvo::host {
+
+/// The outcome of a host service: nothing, or the host's reason for refusing.
+class [[nodiscard]] Status {
+ public:
+  constexpr Status() = default;
+  constexpr Status(std::errc error) : error_(error) {}
+
+  /// The failure of the system call just made.
+  static Status last() { return static_cast<std::errc>(errno); }
+
+  constexpr bool ok() const { return error_ == std::errc{}; }
+  constexpr std::errc error() const { return error_; }
+  constexpr int number() const { return static_cast<int>(error_); }
+  constexpr bool operator==(const Status&) const = default;
+
+ private:
+  std::errc error_{};
+};
+
+// Refusals that the host layer makes itself.
+inline constexpr std::errc kInUse = std::errc::device_or_resource_busy;
+inline constexpr std::errc kLocked = std::errc::resource_unavailable_try_again;
+inline constexpr std::errc kBadDrive = std::errc::no_such_device;
+inline constexpr std::errc kEndOfFile = std::errc::no_message_available;
+
+}  // namespace korvo::host
