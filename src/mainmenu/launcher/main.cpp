@@ -1,0 +1,61 @@
+// KORVOC <executable> <run name>: the step between two program executables. It becomes the one
+// asked for, or the main menu when that cannot be found.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/console/console.h"
+#include "platform/system.h"
+
+namespace korvo {
+namespace {
+
+constexpr const char* kMainExecutable = "KORVO.EXE";
+
+[[noreturn]] void end_with(const std::string& message, int status) {
+  host::write_console(message);
+  host::detach_console();
+  std::exit(status);
+}
+
+void check_exec_out_of_memory(host::Status status, const std::string& name) {
+  if (status != std::errc::not_enough_memory) return;
+  end_with("\r\n\aInsufficient Memory Available. (" + name + ")", EXIT_SUCCESS);
+}
+
+std::string error_codes(host::Status status) {
+  std::array<char, 48> text{};
+  std::snprintf(text.data(), text.size(), "code: x'%04x' errno:%d", status.number(),
+                status.number());
+  return text.data();
+}
+
+[[noreturn]] void run_launcher(const std::string& target, std::string_view run_name) {
+  const std::string name = target.substr(target.find_last_of("\\/:") + 1);
+  const std::string programs = host::environment("QPROGS").value_or("");
+  const auto become = [&](const std::string& file, std::initializer_list<std::string_view> words) {
+    host::prepare_console_hand_over();
+    const host::Status status = host::replace_process(file, words);
+    check_exec_out_of_memory(status, name);
+    return status;
+  };
+
+  host::attach_console();
+  host::Status failure;
+  for (const std::string& file : {target, programs + name}) failure = become(file, {run_name});
+  host::write_console("\r\n\aProgram " + name + " Not Found.\r\n");
+  for (const std::string& folder : {std::string(), programs}) {
+    failure = become(folder + kMainExecutable, {});
+  }
+  end_with("\r\nError in loading overlay -" + target + ", " + error_codes(failure), EXIT_FAILURE);
+}
+
+}  // namespace
+}  // namespace korvo
+
+int main(int argc, char** argv) {
+  korvo::run_launcher(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
+}

@@ -1,0 +1,34 @@
+#include "platform/console/hand_over.h"
+
+#include <cstdlib>
+
+#include "platform/system.h"
+
+namespace korvo::host {
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+}  // namespace
+
+void leave_for_next_executable(const char* variable, std::string_view bytes) {
+  std::string digits;
+  for (const unsigned char byte : bytes) digits += {kHexDigits[byte / 16], kHexDigits[byte % 16]};
+  if (digits.empty()) {
+    unsetenv(variable);
+  } else {
+    setenv(variable, digits.c_str(), 1);
+  }
+}
+
+std::string left_by_previous_executable(const char* variable) {
+  const std::string digits = environment(variable).value_or("");
+  if (digits.find_first_not_of(kHexDigits) != std::string::npos) return {};
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    bytes += static_cast<char>(kHexDigits.find(digits[i]) * 16 + kHexDigits.find(digits[i + 1]));
+  }
+  return bytes;
+}
+
+}  // namespace korvo::host
