@@ -99,9 +99,10 @@ class TerminalTypeCompiler {
     if (keyword == "attributes") return set_sequences(statement, attributes_of(type));
     if (keyword == "keys") return set_keys(statement, type);
     if (keyword == "window") return set_window(statement, type.window);
-    if (keyword != "printer") statement.fail_as_unknown();
-    set_sequences(statement,
-                  {{"on", &type.aux_on}, {"off", &type.aux_off}, {"screen", &type.screen_print}});
+    if (keyword != "report") statement.fail_as_unknown();
+    set_sequences(
+        statement,
+        {{"aux-on", &type.aux_on}, {"aux-off", &type.aux_off}, {"screen", &type.screen_print}});
   }
 
   std::string image() const {
