@@ -44,6 +44,7 @@ void append_field_lists(std::string& image, const FileRecord& file, Section sect
     list.file = file.file;
     list.section = section;
     list.sequence = sequence;
+    fill_bytes(bytes_of(list.entries), 0);
     if (!file.is_master()) list.node_size = file.record_length;
     list.count = std::min(fields.size(), list.entries.size());
     std::copy_n(fields.begin(), list.count.value(), list.entries.begin());
