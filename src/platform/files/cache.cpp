@@ -1,0 +1,158 @@
+#include "platform/files/cache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace korvo::host {
+namespace {
+
+constexpr auto kPage = static_cast<std::int64_t>(FileCache::kPageSize);
+
+/// A transfer this long is worth a system call of its own, and would only crowd the cache.
+constexpr std::size_t kLongTransfer = 2 * FileCache::kPageSize;
+
+/// Calls `visit(page number, offset in the page, bytes)` for each page that `bytes` touch.
+template <class Span, class Visit>
+Status for_each_piece(Span bytes, std::int64_t offset, Visit visit) {
+  while (!bytes.empty()) {
+    const auto within = static_cast<std::size_t>(offset % kPage);
+    const std::size_t length = std::min(bytes.size(), FileCache::kPageSize - within);
+    if (Status status = visit(offset / kPage, within, bytes.first(length)); !status.ok())
+      return status;
+    bytes = bytes.subspan(length);
+    offset += static_cast<std::int64_t>(length);
+  }
+  return {};
+}
+
+Status read_zero_filled(int descriptor, Buffer buffer, std::int64_t offset) {
+  std::size_t count = 0;
+  const Status status = read_descriptor(descriptor, buffer, offset, count);
+  std::ranges::fill(buffer.subspan(count), 0);
+  return status;
+}
+
+}  // namespace
+
+FileCache::FileCache(int descriptor, std::int64_t size, Writes writes)
+    : descriptor_(descriptor), size_(size), writes_(writes) {}
+
+FileCache::~FileCache() { drop_pages(); }
+
+FileCache::Pages& FileCache::all_pages() {
+  static Pages& pages = *new Pages;  // Outlives the files that are closed at exit.
+  return pages;
+}
+
+FileCache::Pages::iterator FileCache::take_page() {
+  Pages& pages = all_pages();
+  if (pages.size() < kCapacity / kPageSize) return pages.emplace(pages.begin());
+  const auto oldest = std::prev(pages.end());
+  oldest->owner->write_back(*oldest);
+  oldest->owner->pages_.erase(oldest->number);
+  pages.splice(pages.begin(), pages, oldest);
+  return oldest;
+}
+
+Status FileCache::fetch(std::int64_t number, Page*& page) {
+  Pages& pages = all_pages();
+  if (pages.empty() || pages.front().owner != this || pages.front().number != number) {
+    if (const auto cached = pages_.find(number); cached != pages_.end()) {
+      pages.splice(pages.begin(), pages, cached->second);
+    } else {
+      const auto fresh = take_page();
+      if (Status status = read_zero_filled(descriptor_, fresh->bytes, number * kPage);
+          !status.ok()) {
+        pages.erase(fresh);
+        return status;
+      }
+      fresh->owner = this;
+      fresh->number = number;
+      pages_.emplace(number, fresh);
+    }
+  }
+  page = &pages.front();
+  return failure_;
+}
+
+Status FileCache::read(Buffer buffer, std::int64_t offset) {
+  if (!failure_.ok()) return failure_;
+  if (offset + std::ssize(buffer) > size_) return kEndOfFile;
+
+  if (buffer.size() >= kLongTransfer) {
+    const Status written = for_each_piece(buffer, offset, [&](std::int64_t number, auto, auto) {
+      if (const auto cached = pages_.find(number); cached != pages_.end())
+        write_back(*cached->second);
+      return failure_;
+    });
+    return written.ok() ? read_zero_filled(descriptor_, buffer, offset) : written;
+  }
+  return for_each_piece(buffer, offset, [&](std::int64_t number, std::size_t within, Buffer piece) {
+    Page* page = nullptr;
+    const Status status = fetch(number, page);
+    if (status.ok()) std::memmove(piece.data(), &page->bytes[within], piece.size());
+    return status;
+  });
+}
+
+Status FileCache::write(Data data, std::int64_t offset) {
+  if (!failure_.ok() || data.empty()) return failure_;
+  if (writes_ == Writes::at_once || data.size() >= kLongTransfer)
+    return write_through(data, offset);
+
+  return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
+    Page* page = nullptr;
+    if (Status status = fetch(number, page); !status.ok()) return status;
+    std::memmove(&page->bytes[within], piece.data(), piece.size());
+    page->dirty_begin = std::min(page->dirty_begin, within);
+    page->dirty_end = std::max(page->dirty_end, within + piece.size());
+    size_ = std::max(size_, number * kPage + static_cast<std::int64_t>(page->dirty_end));
+    return Status();
+  });
+}
+
+Status FileCache::write_through(Data data, std::int64_t offset) {
+  if (Status status = write_descriptor(descriptor_, data, offset); !status.ok()) {
+    // Some of the bytes may have arrived, so only the disk knows what the file now holds.
+    if (writes_ == Writes::deferred) failure_ = status;
+    drop_pages();
+    size_ = std::max<std::int64_t>(size_, lseek(descriptor_, 0, SEEK_END));
+    return status;
+  }
+  size_ = std::max(size_, offset + std::ssize(data));
+  return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
+    if (const auto cached = pages_.find(number); cached != pages_.end())
+      std::memmove(&cached->second->bytes[within], piece.data(), piece.size());
+    return Status();
+  });
+}
+
+void FileCache::write_back(Page& page) {
+  if (page.dirty_begin < page.dirty_end && failure_.ok()) {
+    const Data dirty = Data(page.bytes).first(page.dirty_end).subspan(page.dirty_begin);
+    failure_ = write_descriptor(descriptor_, dirty,
+                                page.number * kPage + static_cast<std::int64_t>(page.dirty_begin));
+  }
+  page.dirty_begin = kPageSize;
+  page.dirty_end = 0;
+}
+
+Status FileCache::flush() {
+  std::vector<Page*> dirty;
+  for (const auto& [number, page] : pages_) {
+    if (page->dirty_end > 0) dirty.push_back(&*page);
+  }
+  std::ranges::sort(dirty, {}, &Page::number);
+  for (Page* page : dirty) write_back(*page);
+  return failure_;
+}
+
+void FileCache::drop_pages() {
+  for (const auto& [number, page] : pages_) all_pages().erase(page);
+  pages_.clear();
+}
+
+}  // namespace korvo::host

@@ -1,0 +1,167 @@
+#include "platform/files/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/console/console.h"
+#include "platform/files/cache.h"
+#include "platform/names.h"
+
+namespace korvo::host {
+namespace {
+
+/// The share mode is a lock on this byte, far behind any data.
+constexpr std::int64_t kShareByte = std::int64_t{1} << 62;
+
+constexpr mode_t kNewFileMode = 0666;
+
+flock region(short type, std::int64_t offset, std::int64_t length) {
+  flock request{};
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  request.l_start = offset;
+  request.l_len = length;
+  return request;
+}
+
+Status set_lock(int descriptor, flock request) {
+  if (fcntl(descriptor, F_OFD_SETLK, &request) == 0) return {};
+  return errno == EACCES ? Status(kLocked) : Status::last();
+}
+
+}  // namespace
+
+File::File() = default;
+
+File::~File() {
+  if (is_open()) ::close(descriptor_);
+}
+
+Status File::open(std::string_view name, Sharing sharing, Creation creation) {
+  if (Status status = resolve_name(name, path_); !status.ok()) return status;
+  for (;;) {
+    if (Status status = open_descriptor(creation); !status.ok()) return status;
+    Status status = claim(sharing);
+    // The previous holder may have deleted or replaced the file between the open and the lock.
+    const bool outdated = status.ok() && !name_leads_here();
+    if (status.ok() && !outdated) status = start_caching(sharing, creation);
+    if (status.ok() && !outdated) return status;
+    ::close(std::exchange(descriptor_, -1));
+    if (!outdated) return status;
+  }
+}
+
+Status File::open_descriptor(Creation creation) {
+  int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (creation != Creation::never) flags |= O_CREAT;
+  if (creation == Creation::only_new) flags |= O_EXCL;
+  name_is_new_ = creation != Creation::never;
+  descriptor_ = ::open(path_.c_str(), flags, kNewFileMode);
+  return is_open() ? Status() : Status::last();
+}
+
+Status File::claim(Sharing sharing) {
+  struct stat facts {};
+  if (fstat(descriptor_, &facts) != 0) return Status::last();
+  if (!S_ISREG(facts.st_mode)) return std::errc::permission_denied;
+  const short type = sharing == Sharing::shared ? F_RDLCK : F_WRLCK;
+  const Status status = set_lock(descriptor_, region(type, kShareByte, 1));
+  return status == kLocked ? Status(kInUse) : status;
+}
+
+bool File::name_leads_here() const {
+  struct stat named {};
+  struct stat opened {};
+  return stat(path_.c_str(), &named) == 0 && fstat(descriptor_, &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+Status File::start_caching(Sharing sharing, Creation creation) {
+  if (sharing == Sharing::shared) return {};
+  std::int64_t bytes = 0;
+  if (Status status = size(bytes); !status.ok()) return status;
+  if (creation == Creation::emptied && std::exchange(bytes, 0) > 0 &&
+      ftruncate(descriptor_, 0) != 0) {
+    return Status::last();
+  }
+  using Writes = FileCache::Writes;
+  cache_ = std::make_unique<FileCache>(
+      descriptor_, bytes, sharing == Sharing::work ? Writes::deferred : Writes::at_once);
+  return {};
+}
+
+Status File::close() {
+  if (!is_open()) return {};
+  const Status flushed = flush();
+  cache_.reset();
+  const Status closed = ::close(std::exchange(descriptor_, -1)) == 0 ? Status() : Status::last();
+  return flushed.ok() ? closed : flushed;
+}
+
+Status File::remove() {
+  if (!cache_) return kInUse;
+  const Status status = unlink(path_.c_str()) == 0 ? Status() : Status::last();
+  cache_.reset();
+  ::close(std::exchange(descriptor_, -1));
+  return status;
+}
+
+Status File::read(Buffer buffer, std::int64_t offset) {
+  if (cache_) return cache_->read(buffer, offset);
+  std::size_t count = 0;
+  const Status status = read_descriptor(descriptor_, buffer, offset, count);
+  return status.ok() && count < buffer.size() ? Status(kEndOfFile) : status;
+}
+
+Status File::write(Data data, std::int64_t offset) {
+  return cache_ ? cache_->write(data, offset) : write_descriptor(descriptor_, data, offset);
+}
+
+Status File::size(std::int64_t& bytes) const {
+  bytes = cache_ ? cache_->size() : lseek(descriptor_, 0, SEEK_END);
+  return bytes >= 0 ? Status() : Status::last();
+}
+
+Status File::flush() { return cache_ ? cache_->flush() : Status(); }
+
+Status File::sync() {
+  if (Status status = flush(); !status.ok()) return status;
+  show_console();
+  if (fsync(descriptor_) != 0) return Status::last();
+  return std::exchange(name_is_new_, false) ? sync_folder_of(path_) : Status();
+}
+
+Status File::lock(std::int64_t offset, std::int64_t length) {
+  return cache_ ? Status() : set_lock(descriptor_, region(F_WRLCK, offset, length));
+}
+
+Status File::unlock(std::int64_t offset, std::int64_t length) {
+  return cache_ ? Status() : set_lock(descriptor_, region(F_UNLCK, offset, length));
+}
+
+bool File::is_locked_elsewhere(std::int64_t offset, std::int64_t length) const {
+  if (cache_) return false;
+  flock request = region(F_WRLCK, offset, length);
+  return fcntl(descriptor_, F_OFD_GETLK, &request) == 0 && request.l_type != F_UNLCK;
+}
+
+Status remove_file(std::string_view name) {
+  File file;
+  const Status status = file.open(name, Sharing::exclusive);
+  return status.ok() ? file.remove() : status;
+}
+
+Status sync_folder_of(const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind('/') + 1) + ".";
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that may not be listed, or a file system that cannot sync one, is not a failure.
+  if (descriptor < 0) return errno == EACCES ? Status() : Status::last();
+  const Status status = fsync(descriptor) == 0 || errno == EINVAL ? Status() : Status::last();
+  ::close(descriptor);
+  return status;
+}
+
+}  // namespace korvo::host

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/descriptor.h"
+
+namespace korvo::host {
+
+class FileCache;
+
+enum class Sharing {
+  shared,     ///< Beside other shared handles. Every transfer goes to the host.
+  exclusive,  ///< Alone. Reads are cached, writes go out at once.
+  work,       ///< Alone. Writes are deferred until a `flush`, whose result the owner must check.
+};
+
+enum class Creation {
+  never,
+  if_missing,
+  only_new,
+  emptied,  ///< Created, or emptied once it is certain that nobody else has it open.
+};
+
+/// A file open for reading and writing.
+///
+/// Share modes and region locks are both open-file-description locks. They conflict between two
+/// handles of one process, outlive the close of another handle and vanish with a killed process.
+class File {
+ public:
+  File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  /// `kInUse` when the share modes conflict.
+  Status open(std::string_view name, Sharing sharing, Creation creation = Creation::never);
+
+  /// Flushes first.
+  Status close();
+
+  /// Deletes and closes a file that is held alone.
+  Status remove();
+
+  bool is_open() const { return descriptor_ >= 0; }
+  bool is_shared() const { return is_open() && !cache_; }
+
+  /// All of `buffer`, or `kEndOfFile`.
+  Status read(Buffer buffer, std::int64_t offset);
+  Status write(Data data, std::int64_t offset);
+  Status size(std::int64_t& bytes) const;
+
+  /// Hands deferred writes to the host.
+  Status flush();
+
+  /// Returns once everything written, and the name of a new file, is on the disk.
+  Status sync();
+
+  /// `kLocked` at once when another handle has locked any of these bytes.
+  Status lock(std::int64_t offset, std::int64_t length);
+  Status unlock(std::int64_t offset, std::int64_t length);
+  bool is_locked_elsewhere(std::int64_t offset, std::int64_t length) const;
+
+ private:
+  friend class Exchange;
+
+  Status open_descriptor(Creation creation);
+  Status claim(Sharing sharing);
+  bool name_leads_here() const;
+  Status start_caching(Sharing sharing, Creation creation);
+
+  int descriptor_ = -1;
+  std::string path_;
+  bool name_is_new_ = false;
+  std::unique_ptr<FileCache> cache_;
+};
+
+/// `kInUse` while anyone holds the file open.
+Status remove_file(std::string_view name);
+
+/// Puts the names in the folder of the host path `path` on the disk.
+Status sync_folder_of(const std::string& path);
+
+}  // namespace korvo::host
