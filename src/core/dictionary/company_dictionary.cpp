@@ -1,0 +1,36 @@
+#include "core/dictionary/company_dictionary.h"
+
+#include "core/file_names.h"
+
+namespace korvo {
+
+Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer) {
+  OpenFile dictionary;
+  const Result result = open_record_file(company_dictionary_file(id), OpenMode::shared, dictionary);
+  return result == Result::ok ? read_record(buffer, record, dictionary) : result;
+}
+
+Result load_company_record(const CompanyId& id) {
+  CompanyRecord& record = common().company_record;
+  record = {};
+  if (id.application.size() == kUtilities.size() && id.application.ends_with("IL")) {
+    record.company = kMasterCompany;
+    record.name = kMakerName;
+    return Result::ok;
+  }
+  if (id.is_master()) return Result::ok;
+  return read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record));
+}
+
+Result read_size_questions(Slot dictionary, std::vector<SizeQuestionRecord>& questions) {
+  questions.clear();
+  for (int32_t number = kFirstSizeQuestionNumber;; ++number) {
+    SizeQuestionRecord question;
+    const Result result = read_record(question, number, dictionary);
+    if (result != Result::ok) return result == Result::end_of_file ? Result::ok : result;
+    if (question.is_last()) return Result::ok;
+    questions.push_back(question);
+  }
+}
+
+}  // namespace korvo

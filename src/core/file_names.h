@@ -1,0 +1,81 @@
+// Every file name that the system composes.
+#pragma once
+
+#include <string>
+
+#include "core/base/format.h"
+#include "core/process/state.h"
+#include "platform/system.h"
+
+namespace korvo {
+
+/// Messages show the `name` alone. Opening takes the whole path, to which this converts.
+struct FileName {
+  std::string folder;  ///< Empty, or ending with its separator.
+  std::string name;
+
+  std::string path() const { return folder + name; }
+  operator std::string() const { return path(); }
+};
+
+/// System files and company dictionaries.
+inline std::string user_folder() { return host::environment("QUSER").value_or(""); }
+
+/// Executables.
+inline std::string program_folder() { return host::environment("QPROGS").value_or(""); }
+
+/// The shipped files: messages, help, terminal types and templates.
+inline std::string master_folder() { return host::environment("QFILES").value_or(""); }
+
+/// Whether a typed application code or company can go into a name without changing where it leads.
+inline bool is_name_part(std::string_view text) {
+  return text.find_first_of("\\/:.?*") == std::string_view::npos &&
+         std::all_of(text.begin(), text.end(), is_printable);
+}
+
+inline FileName config_file() { return {user_folder(), "UTCONFIG.DAT"}; }
+inline FileName path_table_file() { return {user_folder(), "UTPATHTB.DAT"}; }
+inline FileName application_table_file() { return {user_folder(), "UTAPPLTB.DAT"}; }
+inline FileName layout_update_file() { return {user_folder(), "UPDATEPL.DAT"}; }
+inline FileName terminal_types_file() { return {master_folder(), "UTSCRNDF.DAT"}; }
+inline FileName message_file() { return {master_folder(), "UTMESSAG.DAT"}; }
+
+inline FileName help_file(std::string_view application) {
+  return {master_folder(), format_to_buffer("%sHELP.DAT", application)};
+}
+
+inline FileName screen_format_file(std::string_view application) {
+  return {master_folder(), format_to_buffer("%sSCFM.DAT", application)};
+}
+
+/// DS.DAT, FR.DAT or PL.DAT. Those of company 00 are the templates.
+inline FileName company_file(const CompanyId& id, std::string_view part) {
+  return {id.is_master() ? master_folder() : user_folder(),
+          format_to_buffer("%s%s%s.DAT", id.application, id.company, part)};
+}
+
+inline FileName company_dictionary_file(const CompanyId& id) { return company_file(id, "DS"); }
+inline FileName file_dictionary_file(const CompanyId& id) { return company_file(id, "FR"); }
+inline FileName layout_file(const CompanyId& id) { return company_file(id, "PL"); }
+
+inline FileName data_file(const CompanyId& id, int file, const std::string& folder = {}) {
+  return {folder, format_to_buffer("%s%s%02d.DAT", id.application, id.company, file)};
+}
+
+inline FileName console_work_file(std::string_view application, const std::string& folder = {}) {
+  return {folder, format_to_buffer("%s%02dWK.DAT", application, common().console_number)};
+}
+
+/// The file that is written beside `target` in order to replace it.
+inline std::string replacement_name(std::string_view target) {
+  return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
+}
+
+// Files that are created and deleted again, to see whether a folder accepts one.
+inline constexpr std::string_view kProgramProbeName = "Q2YXTF.FJK";
+inline constexpr std::string_view kDataProbeName = "Q2YXTF.TMP";
+inline std::string console_probe_name() {
+  return format_to_buffer("Q2YXTF%02d.TMP", common().console_number);
+}
+
+}  // namespace korvo

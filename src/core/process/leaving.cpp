@@ -1,0 +1,30 @@
+#include "core/process/leaving.h"
+
+#include "core/base/format.h"
+#include "core/process/state.h"
+#include "platform/console/signals.h"
+#include "platform/system.h"
+
+namespace korvo {
+
+std::string run_name(std::string_view application, int program, std::string_view folder) {
+  return format_to_buffer("%s%4s%02d%02d.OVR", folder, application, program, kProgramLevel);
+}
+
+void leave_program() { throw ProgramLeft{}; }
+
+void set_next_program(std::string_view folder, std::string_view application, int program) {
+  common().program_name_buffer = run_name(application, program, folder);
+  leave_program();
+}
+
+void exit_program(int signal) { throw ProcessEnded{signal}; }
+
+void short_delay() { host::pause(std::chrono::milliseconds(1)); }
+
+void short_delay_or_exit() {
+  if (const int signal = host::ending_signal(); signal != 0) exit_program(signal);
+  short_delay();
+}
+
+}  // namespace korvo

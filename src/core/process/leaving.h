@@ -1,0 +1,37 @@
+// How a program ends. It never returns to a caller: it names its successor, or ends the process.
+// Both throw, so destructors run on the way out, and only the program loop catches.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvo {
+
+struct ProgramLeft {};
+
+struct ProcessEnded {
+  int signal = 0;  ///< Anything but 0 is printed and makes the exit status -1.
+};
+
+inline constexpr std::string_view kMainMenuName = "KORVO.OVR";
+
+/// The key by which the program loop finds a program. No file of this name exists.
+std::string run_name(std::string_view application, int program, std::string_view folder = {});
+
+/// Goes on with the run name in `program_name_buffer`.
+[[noreturn]] void leave_program();
+
+[[noreturn]] void set_next_program(std::string_view folder, std::string_view application,
+                                   int program);
+
+/// The orderly exit.
+[[noreturn]] void exit_program(int signal = 0);
+
+/// The pause of every retry loop.
+void short_delay();
+
+/// A pause at which a hang-up or a termination request ends the process. It must not come between
+/// writes that belong together.
+void short_delay_or_exit();
+
+}  // namespace korvo

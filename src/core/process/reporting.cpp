@@ -1,0 +1,55 @@
+#include "core/process/reporting.h"
+
+#include <utility>
+
+#include "core/base/format.h"
+#include "core/process/state.h"
+
+namespace korvo {
+namespace {
+
+HeldMessages* innermost_hold = nullptr;
+
+}  // namespace
+
+Reporter& reporter() {
+  static Reporter instance;
+  return instance;
+}
+
+Reported show_error(Location location, Result message, std::string_view insert) {
+  if (message == Result::ok || common().message_shown) return {message};
+  HeldMessages::show([location, message, text = std::string(insert)] {
+    if (!common().message_shown) reporter().show_message(location, message, text);
+  });
+  return {message};
+}
+
+void show_unknown_error(int operation, int error_number) {
+  HeldMessages::show([=] {
+    reporter().print_text_and_wait(format_to_buffer(
+        "\nUnknown Error:Function Code:%d: errno:%d: doserrno:%d:\nTouch RTN:", operation,
+        error_number, error_number));
+  });
+}
+
+SilencedMessages::SilencedMessages() : was_shown_(std::exchange(common().message_shown, true)) {}
+SilencedMessages::~SilencedMessages() { common().message_shown = was_shown_; }
+
+HeldMessages::HeldMessages() : outer_(std::exchange(innermost_hold, this)) {}
+HeldMessages::~HeldMessages() { innermost_hold = outer_; }
+
+void HeldMessages::release() {
+  innermost_hold = outer_;
+  for (auto& display : std::exchange(displays_, {})) show(std::move(display));
+}
+
+void HeldMessages::show(std::function<void()> display) {
+  if (innermost_hold) {
+    innermost_hold->displays_.push_back(std::move(display));
+  } else {
+    display();
+  }
+}
+
+}  // namespace korvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/base/result.h"
+#include "platform/status.h"
+
+namespace korvo {
+
+/// The numbers are shown as the "Function Code" of an unknown error.
+enum class FileOperation {
+  create = 0,
+  remove = 1,
+  open = 2,
+  close = 3,
+  transfer = 4,
+  lock = 6,
+};
+
+/// The result that stands for a host error. One that none stands for is shown, and is `io_error`.
+Result map_dos_error(FileOperation operation, host::Status failure);
+
+inline Result result_of(FileOperation operation, host::Status status) {
+  return status.ok() ? Result::ok : map_dos_error(operation, status);
+}
+
+}  // namespace korvo

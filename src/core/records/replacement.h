@@ -1,0 +1,65 @@
+#pragma once
+
+#include <span>
+
+#include "core/records/record_file.h"
+
+namespace korvo {
+
+/// A file that is deleted when it goes out of scope. Its writes are deferred.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  WorkFile(WorkFile&&) = default;
+  ~WorkFile() { discard(); }
+
+  Result create(const std::string& name);
+  void discard();
+
+  /// Hands over the open file, which is then no longer deleted.
+  OpenFile keep() { return std::move(file_); }
+
+  operator Slot() const { return file_; }
+  bool is_open() const { return file_.is_open(); }
+
+ private:
+  OpenFile file_;
+};
+
+/// The one way in which a file is replaced: a work file is written beside it, put on the disk and
+/// renamed over it. Until then the target is untouched, and an abandoned work file is deleted.
+class Replacement {
+ public:
+  struct Options {
+    /// The target, where the caller holds it exclusively already and does so until the commit.
+    /// Otherwise the replacement takes it, if it exists.
+    Slot held = Slot::none;
+    std::string work_name{};  ///< In the target's folder. By default `replacement_name(target)`.
+  };
+
+  Result begin(const std::string& target, const Options& options);
+  Result begin(const std::string& target);
+
+  /// The work file. After the commit it is the new file, like any that is held exclusively.
+  operator Slot() const { return committed_.is_open() ? Slot(committed_) : Slot(work_); }
+
+  /// The file that is being replaced, for reading; `Slot::none` when there is none.
+  Slot target() const { return target_slot_; }
+
+  Result commit();
+
+  /// All of them or, after a failure, none.
+  static Result commit_together(std::span<Replacement* const> replacements);
+
+  /// After the commit, for a caller who goes on holding the file.
+  OpenFile take_new_file() { return std::move(committed_); }
+
+ private:
+  std::string target_name_;
+  OpenFile own_hold_;
+  Slot target_slot_ = Slot::none;
+  WorkFile work_;
+  OpenFile committed_;
+};
+
+}  // namespace korvo
