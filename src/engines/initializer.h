@@ -1,0 +1,39 @@
+// The data-file initializer. It builds a master's combined file, empty: the data part and, behind
+// it, a key part for each of the master's key files.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/dictionary/file_dictionary.h"
+#include "core/file_names.h"
+
+namespace korvo {
+
+struct EmptyFileOptions {
+  /// The capacity of the data part, in place of its records wanted. Key parts always get the nodes
+  /// wanted.
+  std::optional<int32_t> records{};
+
+  /// `damaged` for a caller who goes on to write records without their keys.
+  KeyState key_state = KeyState::valid;
+
+  /// A file whose header fields, those behind the four counters, are carried over.
+  Slot header_source = Slot::none;
+};
+
+/// Writes the parts of `master` into the new file `file`, as a rule a replacement's work file, and
+/// on success notes their sizes in `dictionary`, which the caller saves. Shows nothing.
+Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
+                             const EmptyFileOptions& options = {});
+
+struct InitializeOptions {
+  bool keeps_header_fields = false;  ///< Those of the existing file, if there is one.
+  std::function<void(const FileName&)> on_start = [](const FileName&) {};
+};
+
+/// Replaces a company's data file by an empty one and brings FR.DAT in line: both or, after a
+/// failure, neither. File 99 is passed over. Every failure but `kNoSuchPath` has been shown.
+Result initialize_data_file(const CompanyId& id, int file, const InitializeOptions& options = {});
+
+}  // namespace korvo
