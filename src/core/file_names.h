@@ -66,6 +66,14 @@ inline FileName console_work_file(std::string_view application, const std::strin
   return {folder, format_to_buffer("%s%02dWK.DAT", application, common().console_number)};
 }
 
+inline FileName sort_job_file(const std::string& folder = {}) {
+  return {folder, format_to_buffer("WORK%02d.DAT", common().console_number)};
+}
+
+inline FileName sort_scratch_file(int number, const std::string& folder = {}) {
+  return {folder, format_to_buffer("SORT%1d%02d.DAT", number, common().console_number)};
+}
+
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {
   return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
