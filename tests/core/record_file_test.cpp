@@ -1,0 +1,138 @@
+// Slots, share modes, locks, the sorted search and replacement.
+#include "core/records/locks.h"
+#include "core/records/replacement.h"
+#include "core/records/search.h"
+#include "support/site.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using RecordFile = SiteTest;
+using Record = std::array<Byte, 8>;
+
+TEST_F(RecordFile, AFileThatIsHeldStaysWhole) {
+  site.write("BOOKS.DAT", "precious");
+  OpenFile file;
+  EXPECT_EQ(create_record_file("books.dat", CreateMode::new_only, file), Result::already_exists);
+
+  OpenFile holder;
+  ASSERT_OK(open_record_file("books.dat", OpenMode::shared, holder));
+  EXPECT_OK(open_record_file("books.dat", OpenMode::shared, file));
+  EXPECT_EQ(open_record_file("books.dat", OpenMode::exclusive, file), Result::file_in_use);
+  for (const auto mode : {CreateMode::new_only, CreateMode::overwrite, CreateMode::work})
+    EXPECT_EQ(create_record_file("books.dat", mode, file), Result::file_in_use);
+  EXPECT_EQ(delete_record_file("books.dat"), Result::file_in_use);
+  EXPECT_EQ(Replacement().begin("books.dat"), Result::file_in_use);
+  EXPECT_EQ(site.read("BOOKS.DAT"), "precious");
+
+  holder.reset();
+  ASSERT_OK(create_record_file("books.dat", CreateMode::overwrite, file));
+  EXPECT_EQ(site.read("BOOKS.DAT"), "");
+  EXPECT_EQ(open_record_file("books.dat", OpenMode::shared, holder), Result::file_in_use);
+}
+
+TEST_F(RecordFile, FailuresHaveTheirResults) {
+  site.write("A", "0123456789");
+  std::vector<OpenFile> files(kFileSlotCount);
+  for (OpenFile& file : files) ASSERT_OK(open_record_file("A", OpenMode::shared, file));
+  OpenFile extra;
+  EXPECT_EQ(open_record_file("A", OpenMode::shared, extra), Result::too_many_files);
+  files.pop_back();
+  EXPECT_EQ(open_record_file("NONE", OpenMode::shared, extra), Result::not_found);
+  EXPECT_EQ(open_record_file("B:A", OpenMode::shared, extra), Result::bad_path);
+
+  Record record{};
+  EXPECT_EQ(read_record(record, 1, files[0]), Result::end_of_file);
+  EXPECT_EQ(read_record(record, 0, extra), Result::io_error);
+  EXPECT_EQ(read_record(record, 1 << 29, files[0]), Result::end_of_file) << "2^32 bytes in";
+  const FileSizeLimit limit(16);
+  EXPECT_EQ(write_record(record, 2, files[0]), Result::disk_full);
+}
+
+TEST_F(RecordFile, EverySystemTypeKeepsItsLockContract) {
+  struct Contract {
+    int type;
+    bool has_table;
+    bool excludes;
+  };
+  site.write("A", std::string(64, 'x'));
+  for (const auto [type, has_table, excludes] : {Contract{5, true, true}, {6, true, true},
+                                                 {7, true, true}, {8, true, false}, {9, true, true},
+                                                 {19, false, true}, {23, true, true}, {4, false, true}}) {
+    SCOPED_TRACE(type);
+    common().os_type = static_cast<OsType>(type);
+    OpenFile mine, theirs;
+    ASSERT_OK(open_record_file("A", OpenMode::shared, mine));
+    ASSERT_OK(open_record_file("A", OpenMode::shared, theirs));
+    const Result kept_out = excludes ? Result::record_locked : Result::ok;
+    Record record{};
+
+    ASSERT_OK(lock_record(0, 8, mine));
+    ASSERT_OK(lock_record(1, 8, mine));
+    EXPECT_EQ(lock_record(1, 8, mine), has_table ? Result::ok : Result::record_locked);
+    EXPECT_EQ(lock_record(1, 8, theirs), kept_out);
+    EXPECT_EQ(read_record(record, 1, theirs), kept_out);
+    EXPECT_EQ(write_record(record, 1, theirs), kept_out);
+    EXPECT_OK(read_record(record, 0, theirs));
+    unlock_record(1, 8, mine);
+    EXPECT_OK(write_record(record, 1, theirs));
+
+    release_all_locks();
+    for (int32_t number = 0; number < 100; ++number) ASSERT_OK(lock_record(number, 8, theirs));
+    EXPECT_EQ(lock_record(100, 8, theirs), has_table ? Result::record_locked : Result::ok);
+  }
+}
+
+TEST_F(RecordFile, SearchFindsKeysAroundFreeRecords) {
+  // One letter for each record from 1, '.' for a free one.
+  for (const std::string_view keys : {"ab...", "a.c", "....e", "aaaa", "a.a.b..", ".....", ""}) {
+    std::string bytes(8, 'H');
+    for (const char key : keys) bytes.append(8, key == '.' ? '\xFF' : key);
+    site.write("A", bytes);
+    OpenFile file;
+    ASSERT_OK(open_record_file("A", OpenMode::shared, file));
+    for (const char wanted : {'a', 'b', 'c', 'd', 'e', 'H'}) {
+      Record record{};
+      const Found found = find_first_record_by_key(
+          {.slot = file, .high = static_cast<int32_t>(keys.size()), .key = bytes_of(wanted)}, record);
+      EXPECT_EQ(found.record, static_cast<int32_t>(keys.find(wanted) + 1)) << wanted << keys;
+      EXPECT_TRUE(found ? record[0] == wanted : found.result == Result::key_not_found);
+    }
+  }
+}
+
+TEST_F(RecordFile, ReplacementIsAllOrNothing) {
+  constexpr auto kRights = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write;
+  site.write("DATA/A.DAT", "old a");
+  fs::permissions("DATA/A.DAT", kRights);
+  const auto replace_both = [](const std::function<void()>& before_commit) {
+    Replacement a, b;
+    EXPECT_OK(a.begin("DATA/A.DAT"));
+    EXPECT_OK(b.begin("DATA/B.DAT"));
+    EXPECT_OK(append_bytes(text_bytes("new a"), a));
+    EXPECT_OK(append_bytes(text_bytes("a new, longer b"), b));
+    before_commit();
+    return Replacement::commit_together(std::array{&a, &b});
+  };
+  const auto expect_as_before = [&] {
+    EXPECT_EQ(site.read("DATA/A.DAT"), "old a");
+    EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 1);
+  };
+
+  {
+    const FileSizeLimit limit(8);
+    EXPECT_EQ(replace_both([] {}), Result::disk_full);
+  }
+  expect_as_before();
+  EXPECT_NE(replace_both([] { fs::remove("DATA/B.NEW"); }), Result::ok) << "the second rename";
+  expect_as_before();
+
+  EXPECT_OK(replace_both([] {}));
+  EXPECT_EQ(site.read("DATA/A.DAT") + site.read("DATA/B.DAT"), "new aa new, longer b");
+  EXPECT_EQ(fs::status("DATA/A.DAT").permissions(), kRights);
+  EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
+}
+
+}  // namespace
+}  // namespace korvo::test
