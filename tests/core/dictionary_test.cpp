@@ -66,8 +66,10 @@ TEST_F(Dictionary, ImpossibleDescriptionsAreRefused) {
     change_dictionary(change);
     messages.clear();
     OpenFile other, master;
-    EXPECT_THROW(std::ignore = open_company_files(kLedger, {{4, &other}, {1, &master}}), ProgramLeft);
-    EXPECT_THAT(messages, ElementsAre(ShownMessage{Location::file_set, Result::bad_description, insert}));
+    EXPECT_THROW(std::ignore = open_company_files(kLedger, {{4, &other}, {1, &master}}),
+                 ProgramLeft);
+    EXPECT_THAT(messages,
+                ElementsAre(ShownMessage{Location::file_set, Result::bad_description, insert}));
     EXPECT_EQ(find_free_slot(), Slot{0});
   }
 }
@@ -108,7 +110,8 @@ TEST_F(Dictionary, PathCodesAreGivenOnceUntilTheTableIsFull) {
   EXPECT_EQ(get_path_code("DATA\\"), 1);
   using namespace std::string_literals;
   std::string table = site.read("USER/UTPATHTB.DAT");
-  EXPECT_EQ(table.substr(0, 16) + table.substr(104, 6), "\0\0\0\3\0\0\0\2\0\0\0\2\0\0\0\2data\\\0"s);
+  EXPECT_EQ(table.substr(0, 16) + table.substr(104, 6),
+            "\0\0\0\3\0\0\0\2\0\0\0\2\0\0\0\2data\\\0"s);
 
   table[15] = '\xFF';
   table.resize(256 * 52);

@@ -32,7 +32,9 @@ class KeyPart : public SiteTest {
   }
 
   std::string file() const { return site.read("DATA/KVGL0101.DAT"); }
-  std::string node(size_t number) const { return file().substr(kBase + number * kNodeSize, kNodeSize); }
+  std::string node(size_t number) const {
+    return file().substr(kBase + number * kNodeSize, kNodeSize);
+  }
 
   /// The letters of nodes 1 to 4; "-" for a free one.
   std::string shape() const {
@@ -55,8 +57,22 @@ TEST_F(KeyPart, TheEleventhKeySplitsTheRoot) {
   EXPECT_EQ(shape(), "abcde ghijk f - ");
   using namespace std::string_literals;
   EXPECT_EQ(node(0).substr(0, 32),
-            "\0\0\0\4" "\0\0\0\3" "\0\0\0\6" "\0\0\0\0" "\0\0\0\3" "\0\2" "\0\5" "\0\12" "\0\10" "N\0\0\0"s);
-  EXPECT_EQ(node(3), "\0\1" "\0\0\0\1" "f\0\0\0\1" "\0\0\0\2"s + std::string(81, '\0'));
+            "\0\0\0\4"
+            "\0\0\0\3"
+            "\0\0\0\6"
+            "\0\0\0\0"
+            "\0\0\0\3"
+            "\0\2"
+            "\0\5"
+            "\0\12"
+            "\0\10"
+            "N\0\0\0"s);
+  EXPECT_EQ(node(3),
+            "\0\1"
+            "\0\0\0\1"
+            "f\0\0\0\1"
+            "\0\0\0\2"s +
+                std::string(81, '\0'));
 }
 
 TEST_F(KeyPart, NodesRotateBorrowAndMergeInTheStatedOrder) {
@@ -66,13 +82,13 @@ TEST_F(KeyPart, NodesRotateBorrowAndMergeInTheStatedOrder) {
     const char* shape;
   };
   for (const auto& [inserted, removed, expected] : {
-           Case{"lmnopq", "", "abcdef hijklmnopq g - "},   // To the left sibling.
-           {"123456", "", "123456abcd fghijk e - "},       // To the right one.
-           {"12345lmnopq", "", "12345abcde ghijk fl mnopq "},  // Neither has room.
-           {"l", "f", "abcde hijkl g - "},                 // The successor moves up.
-           {"l", "a", "bcdef hijkl g - "},                 // Borrowed from the right.
-           {"1", "k", "1abcd fghij e - "},                 // From the left.
-           {"", "a", "bcdefghijk - - - "},                 // Merged, and the root is gone.
+           Case{"lmnopq", "", "abcdef hijklmnopq g - "},        // To the left sibling.
+           {"123456", "", "123456abcd fghijk e - "},            // To the right one.
+           {"12345lmnopq", "", "12345abcde ghijk fl mnopq "},   // Neither has room.
+           {"l", "f", "abcde hijkl g - "},                      // The successor moves up.
+           {"l", "a", "bcdef hijkl g - "},                      // Borrowed from the right.
+           {"1", "k", "1abcd fghij e - "},                      // From the left.
+           {"", "a", "bcdefghijk - - - "},                      // Merged, and the root is gone.
            {"12345lmnopq", "h", "12345abcde gijklmnopq f - "},  // Merging comes before borrowing.
        }) {
     start_over();

@@ -15,9 +15,10 @@ using testing::ElementsAre;
 class Operations : public SiteTest {
  protected:
   void install(int records, const std::string& key_option = "") {
-    install_company(kLedger, "file 1 records=" + std::to_string(records) +
-                                 "\nfields 5:T4 6:L 7:F 8:I 9:D\nkey 2 primary 5\nkey 3 secondary 6 8 " +
-                                 key_option);
+    install_company(kLedger,
+                    "file 1 records=" + std::to_string(records) +
+                        "\nfields 5:T4 6:L 7:F 8:I 9:D\nkey 2 primary 5\nkey 3 secondary 6 8 " +
+                        key_option);
     file = open_file(kLedger, 1);
   }
 
@@ -34,7 +35,12 @@ class Operations : public SiteTest {
 TEST_F(Operations, FieldsAreStoredInTheirForms) {
   install(2);
   add_record(file, {{5, "AB"}, {6, -2}, {7, 12.3456}, {8, 256}, {9, 0.99999}});
-  EXPECT_EQ(bytes().substr(22, 22), "AB  " "\xFF\xFF\xFF\xFE" "\0\1\xE2\x40" "\1\0" "\0\0\0\0\0\0\xF0\x3F"s);
+  EXPECT_EQ(bytes().substr(22, 22),
+            "AB  "
+            "\xFF\xFF\xFF\xFE"
+            "\0\1\xE2\x40"
+            "\1\0"
+            "\0\0\0\0\0\0\xF0\x3F"s);
 
   FieldValue value;
   for (const double amount : {0.0001, -214748.3648, 214748.3647, 12.3456}) {
@@ -57,7 +63,8 @@ TEST_F(Operations, CountersFollowAddsAndDeletes) {
   const std::string full = bytes();
   int32_t record = 0;
   EXPECT_EQ(add_data_record(record, file), Result::file_full);
-  for (const int32_t outside : {0, 5}) EXPECT_EQ(delete_data_record(outside, file), Result::bad_record_number);
+  for (const int32_t outside : {0, 5})
+    EXPECT_EQ(delete_data_record(outside, file), Result::bad_record_number);
   EXPECT_TRUE(bytes() == full);
 
   for (const int32_t each : {2, 3, 3}) EXPECT_OK(delete_data_record(each, file));
@@ -119,7 +126,8 @@ TEST_F(Operations, ALongRandomRunAgreesWithAModel) {
     while (model.size() != goal) {
       const bool grows = (below(4) > 0) == (model.size() < goal);
       if (model.empty() || (grows && model.size() < kCapacity)) {
-        const Fields fields{{5, std::to_string(below(500))}, {6, below(50)}, {7, 0.0}, {8, 0}, {9, 0.0}};
+        const Fields fields{
+            {5, std::to_string(below(500))}, {6, below(50)}, {7, 0.0}, {8, 0}, {9, 0.0}};
         ASSERT_TRUE(model.emplace(add_record(file, fields), fields).second);
         continue;
       }

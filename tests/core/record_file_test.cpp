@@ -57,9 +57,14 @@ TEST_F(RecordFile, EverySystemTypeKeepsItsLockContract) {
     bool excludes;
   };
   site.write("A", std::string(64, 'x'));
-  for (const auto [type, has_table, excludes] : {Contract{5, true, true}, {6, true, true},
-                                                 {7, true, true}, {8, true, false}, {9, true, true},
-                                                 {19, false, true}, {23, true, true}, {4, false, true}}) {
+  for (const auto [type, has_table, excludes] : {Contract{5, true, true},
+                                                 {6, true, true},
+                                                 {7, true, true},
+                                                 {8, true, false},
+                                                 {9, true, true},
+                                                 {19, false, true},
+                                                 {23, true, true},
+                                                 {4, false, true}}) {
     SCOPED_TRACE(type);
     common().os_type = static_cast<OsType>(type);
     OpenFile mine, theirs;
@@ -95,7 +100,8 @@ TEST_F(RecordFile, SearchFindsKeysAroundFreeRecords) {
     for (const char wanted : {'a', 'b', 'c', 'd', 'e', 'H'}) {
       Record record{};
       const Found found = find_first_record_by_key(
-          {.slot = file, .high = static_cast<int32_t>(keys.size()), .key = bytes_of(wanted)}, record);
+          {.slot = file, .high = static_cast<int32_t>(keys.size()), .key = bytes_of(wanted)},
+          record);
       EXPECT_EQ(found.record, static_cast<int32_t>(keys.find(wanted) + 1)) << wanted << keys;
       EXPECT_TRUE(found ? record[0] == wanted : found.result == Result::key_not_found);
     }
