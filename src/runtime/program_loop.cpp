@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
+#include "terminal/report/report.h"
 #include "terminal/screen/output.h"
 #include "terminal/screen/window_table.h"
 #include "terminal/screen/writer.h"
@@ -26,6 +27,7 @@ constexpr size_t kLongestRunName = 69;
 
 /// What a program leaves behind once its destructors have run.
 void release_program_resources() {
+  reset_report_output();
   release_all_locks();
   close_all_files();
   release_window_buffers();

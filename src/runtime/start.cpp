@@ -12,6 +12,7 @@
 #include "runtime/authorization.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
+#include "terminal/report/report.h"
 #include "terminal/screen/output.h"
 #include "terminal/screen/writer.h"
 
@@ -62,6 +63,7 @@ void start_program(const ProgramInfo& program) {
   set_program_identity(program);
   load_station_definition();
   set_attribute(Attr::normal);
+  reset_report_output();
   load_message_cache();
   if (!has_working_date()) update_station_record(DateUpdate::always);
 
