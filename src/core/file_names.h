@@ -62,6 +62,11 @@ inline FileName data_file(const CompanyId& id, int file, const std::string& fold
   return {folder, format_to_buffer("%s%s%02d.DAT", id.application, id.company, file)};
 }
 
+/// Where a key part is built before it goes into its master's file.
+inline FileName key_work_file(const CompanyId& id, int key_file, const std::string& folder) {
+  return {folder, format_to_buffer("%s%s%02d.KEY", id.application, id.company, key_file)};
+}
+
 inline FileName console_work_file(std::string_view application, const std::string& folder = {}) {
   return {folder, format_to_buffer("%s%02dWK.DAT", application, common().console_number)};
 }

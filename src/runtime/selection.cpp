@@ -2,10 +2,22 @@
 
 #include "core/dictionary/company_dictionary.h"
 #include "core/dictionary/current_company.h"
-#include "core/file_names.h"
+#include "core/folders.h"
 #include "terminal/screen/frame.h"
 
 namespace korvo {
+
+std::vector<CompanyId> list_selected_companies(const CompanyId& selection) {
+  std::vector<CompanyId> selected;
+  const bool all_applications = selection.application == kAllApplications;
+  for (const std::string& company :
+       selection.is_master() ? list_companies() : std::vector{selection.company}) {
+    for (const std::string& application :
+         all_applications ? list_company_applications(company) : std::vector{selection.application})
+      selected.push_back({application, company});
+  }
+  return selected;
+}
 
 Step application_step(CompanyId& selection, const HelpTopic& topic, ApplicationOptions options) {
   const auto prepare = [&selection, options] {

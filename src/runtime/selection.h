@@ -22,6 +22,14 @@ inline constexpr Field kCompanyField{
 /// The application that stands for all of them, where company 00 stands for all companies.
 inline constexpr std::string_view kAllApplications = "ALL";
 
+inline bool selects_several(const CompanyId& selection) {
+  return selection.application == kAllApplications || selection.is_master();
+}
+
+/// What a selection stands for, company by company. A part that it names is taken as it is, so a
+/// company may be listed with an application that it does not have.
+std::vector<CompanyId> list_selected_companies(const CompanyId& selection);
+
 struct ApplicationOptions {
   Field field = kApplicationField;
   bool keeps_entry = false;      ///< The field starts with the selection's code, not empty.

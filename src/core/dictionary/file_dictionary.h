@@ -19,6 +19,10 @@ struct FileDescription {
   /// A master other than the record of the work folder.
   bool is_data_master() const { return record.is_master() && number() != kWorkFolderFile; }
 
+  bool has_key_parts() const {
+    return is_data_master() && record.key_files.front().file != 0 && !key_files().empty();
+  }
+
   /// The key files of a master, in the order of their parts.
   std::vector<KeyFileEntry> key_files() const;
 };

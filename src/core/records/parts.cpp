@@ -52,4 +52,33 @@ Result write_empty_part(const PartExtent& part, ByteView header, Slot slot) {
   return write_part_end(part, slot);
 }
 
+bool end_record_stands(const PartExtent& part, Slot slot) {
+  if (!is_possible(part)) return false;
+  std::vector<Byte> record(part.record_length);
+  return read_bytes(record, part.end() - part.record_length, slot) == Result::ok &&
+         is_end_record(record);
+}
+
+bool key_header_stands_at(int64_t offset, int node_size, Slot slot) {
+  KeyFileHeader header;
+  return read_bytes(bytes_of(header), offset, slot) == Result::ok && header.fits(node_size);
+}
+
+Result set_key_state(const PartExtent& part, KeyState state, Slot slot) {
+  constexpr int64_t kStateOffset = offsetof(KeyFileHeader, state);
+  return write_bytes(bytes_of(state), part.base + kStateOffset, slot);
+}
+
+Result copy_file_bytes(FilePosition from, FilePosition to, int64_t length) {
+  std::vector<Byte> buffer(std::min(length, kRunBytes));
+  while (length > 0) {
+    const Bytes run = Bytes(buffer).first(std::min(length, kRunBytes));
+    length -= std::ssize(run);
+    Result result = read_bytes(run, from.offset + length, from.slot);
+    if (result == Result::ok) result = write_bytes(run, to.offset + length, to.slot);
+    if (result != Result::ok) return result;
+  }
+  return Result::ok;
+}
+
 }  // namespace korvo
