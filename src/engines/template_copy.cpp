@@ -100,6 +100,12 @@ TemplateCopyOutcome create_dictionary(const TemplateCopy& request, const FileNam
 
 }  // namespace
 
+Result check_company_exists(const CompanyId& id) {
+  const Result result = look_for(company_dictionary_file(id));
+  if (result == Result::ok) return Result::company_exists;
+  return result == Result::not_found ? Result::ok : result;
+}
+
 TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request) {
   const FileName ds_template = company_dictionary_file(request.id.master());
   const FileName fr_template = file_dictionary_file(request.id.master());
@@ -114,9 +120,8 @@ TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request) {
   if (result != Result::ok) return {result, fr_template};
 
   if (request.purpose == Purpose::new_company) {
-    result = look_for(ds);
-    if (result != Result::not_found)
-      return {result == Result::ok ? Result::company_exists : result, ds};
+    result = check_company_exists(request.id);
+    if (result != Result::ok) return {result, ds};
   }
 
   const PathCode program_code = get_path_code(request.program_folder);

@@ -39,6 +39,9 @@ struct [[nodiscard]] TemplateCopyOutcome {
   bool ok() const { return result == Result::ok; }
 };
 
+/// `ok` only when there is certainly no such company: `company_exists`, or what hinders the look.
+Result check_company_exists(const CompanyId& id);
+
 /// FR.DAT comes first, since a company counts as installed once it has its DS.DAT. Each appears
 /// complete or not at all. The application is not registered here.
 TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request);
