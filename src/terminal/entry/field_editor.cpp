@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "terminal/calculator/calculator_window.h"
 #include "terminal/entry/keys.h"
 #include "terminal/entry/prompts.h"
 #include "terminal/screen/output.h"
@@ -85,6 +86,9 @@ class FieldEditor {
         inserting_ = !inserting_;
         show_mode();
         break;
+      case KeyCode::control_c:
+        if (cursor_ == 0) calculate();
+        break;
       case KeyCode::control_z:
         if (cursor_ == 0) run_abort_menu(AbortMenu::on_screen);
         break;
@@ -119,6 +123,10 @@ class FieldEditor {
     text_.resize(cursor_);
     text_.resize(field_.length, ' ');
     show_fill(cursor_, field_.length);
+  }
+
+  void calculate() {
+    if (const auto result = run_calculator()) replace_text(*result);
   }
 
   void start_over() {
