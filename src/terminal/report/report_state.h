@@ -5,14 +5,24 @@
 
 #include "core/records/slots.h"
 #include "terminal/entry/keys.h"
+#include "terminal/report/layout/tables.h"
 #include "terminal/report/report.h"
 
 namespace korvo {
+
+/// A line of labels that is being filled from the left.
+struct LabelRow {
+  size_t labels = 0;
+  std::string line{};
+};
 
 struct ReportOutputState {
   Destination destination = Destination::none;
   ReportPage page;
   Result failure = Result::ok;
+
+  ReportLayout layout;
+  LabelRow label_row;
 
   // Of the print mode.
   PrinterCodes on_codes;
