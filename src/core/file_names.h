@@ -67,6 +67,14 @@ inline FileName key_work_file(const CompanyId& id, int key_file, const std::stri
   return {folder, format_to_buffer("%s%s%02d.KEY", id.application, id.company, key_file)};
 }
 
+inline FileName backup_label_file(const std::string& folder) { return {folder, "BACKUP.KVX"}; }
+
+/// `part` is "DS", "FR", "PL" or a data file's two digits.
+inline FileName backup_volume_file(const CompanyId& id, std::string_view part,
+                                   const std::string& folder) {
+  return {folder, format_to_buffer("%s%s%s.KVX", id.application, id.company, part)};
+}
+
 inline FileName console_work_file(std::string_view application, const std::string& folder = {}) {
   return {folder, format_to_buffer("%s%02dWK.DAT", application, common().console_number)};
 }

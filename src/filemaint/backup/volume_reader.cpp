@@ -1,0 +1,143 @@
+#include "filemaint/backup/volume_reader.h"
+
+#include "core/folders.h"
+#include "core/process/reporting.h"
+
+namespace korvo {
+namespace {
+
+/// Puts the pieces of one file together.
+class Assembly {
+ public:
+  Assembly(const BackupFileEntry& entry, const RestoreTarget& target)
+      : entry_(entry), target_(target), slot_length_(slot_length_of(entry)) {}
+
+  /// `not_found` when the disk has no piece.
+  Result add_piece(const FileName& backup, int disk) {
+    OpenFile file;
+    BackupHeader header;
+    Result result = open_record_file(backup, OpenMode::exclusive, file);
+    if (result == Result::not_found && is_begun()) passed_a_disk_ = true;
+    if (result == Result::ok) result = read_header(file, disk, header);
+    if (result == Result::ok) result = copy_slots(file, header.last_slot);
+    if (result != Result::ok || header.continuation != 0) return result;
+    is_whole_ = lacks_nothing();
+    return is_whole_ ? Result::ok : Result::bad_backup_file;
+  }
+
+  bool is_begun() const { return records_ >= 0; }
+  bool is_whole() const { return is_whole_; }
+  bool blames_target() const { return blames_target_; }
+
+ private:
+  Result read_header(Slot file, int disk, BackupHeader& header) {
+    int64_t size = 0;
+    if (auto result = record_file_size(size, file); result != Result::ok) return result;
+    if (size < int64_t{sizeof(header)}) return Result::bad_backup_file;
+    if (auto result = read_record(header, 0, file); result != Result::ok) return result;
+
+    // A full disk also holds the slots that it gave up.
+    const int64_t counted = (int64_t{header.last_slot} + 1) * slot_length_;
+    const bool fits_disk = header.continuation == 0
+                               ? size == counted
+                               : size >= counted && header.continuation == disk + 1;
+    const bool fits_file = header.slot_length == slot_length_ &&
+                           entry_.record_length >= int{sizeof(FileHeader)} && header.records >= 0 &&
+                           (!is_begun() || header.records == records_);
+    records_ = header.records;
+    return fits_disk && fits_file ? Result::ok : Result::bad_backup_file;
+  }
+
+  Result copy_slots(Slot file, int64_t last_slot) {
+    std::vector<Byte> run;
+    for (int64_t slot = 1; slot <= last_slot; slot += slots_per_run(entry_)) {
+      run.resize(std::min(slots_per_run(entry_), last_slot - slot + 1) * slot_length_);
+      if (auto result = read_bytes(run, slot * slot_length_, file); result != Result::ok)
+        return result;
+      for (ByteView rest = run; !rest.empty(); rest = rest.subspan(slot_length_)) {
+        if (auto result = place(rest.first(slot_length_)); result != Result::ok) return result;
+      }
+    }
+    return Result::ok;
+  }
+
+  Result place(ByteView slot) {
+    const int32_t number = load<SlotPrefix>(slot);
+    const ByteView record = slot.subspan(sizeof(SlotPrefix));
+    // Every file begins with record 0: a piece that does not is a continuation without its start.
+    const bool may_skip = entry_.has_header() && next_record_ > 0;
+    if (number > records_ || (may_skip ? number < next_record_ : number != next_record_))
+      return Result::bad_backup_file;
+
+    Result result = Result::ok;
+    if (number == 0 && entry_.has_header()) {
+      counts_ = load<FileHeader>(record);
+      if (counts_.total_records != records_ || counts_.highest_used > records_)
+        return Result::bad_backup_file;
+      result = target_.prepare(counts_);
+    }
+    if (result == Result::ok)
+      result = write_bytes(record, number * std::ssize(record), target_.file);
+    blames_target_ = result != Result::ok;
+    next_record_ = int64_t{number} + 1;
+    ++placed_;
+    return result;
+  }
+
+  /// A disk without a piece in the middle of a file either had no room for one or belongs to
+  /// another backup. Only the count of the records tells which.
+  bool lacks_nothing() const {
+    if (!entry_.has_header()) return placed_ == int64_t{records_} + 1;
+    return placed_ > 0 && (!passed_a_disk_ || placed_ - 1 == counts_.total_used);
+  }
+
+  const BackupFileEntry& entry_;
+  const RestoreTarget& target_;
+  int64_t slot_length_;
+  int32_t records_ = -1;
+  FileHeader counts_;
+  int64_t next_record_ = 0;
+  int64_t placed_ = 0;
+  bool passed_a_disk_ = false;
+  bool is_whole_ = false;
+  bool blames_target_ = false;
+};
+
+}  // namespace
+
+bool VolumeReader::insert_next_disk() {
+  ++disk_;
+  while (ask_for_disk_(disk_)) {
+    const std::optional<int> label = read_disk_label(selection_.folder);
+    if (label == disk_) return true;
+    show_error(label ? Result::wrong_disk : Result::label_not_read,
+               backup_label_file(selection_.folder).name);
+    if (!label) break;
+  }
+  return false;
+}
+
+Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarget& target) {
+  const FileName backup = selection_.backup_file(entry);
+  Assembly assembly(entry, target);
+  do {
+    const Result result = assembly.add_piece(backup, disk_);
+    if (result == Result::not_found) {
+      // The data files follow PL.DAT. Until one of them turns up, it may lie on a later disk.
+      if (entry.code == kLayoutsCode && !assembly.is_begun() && holds_data_files())
+        return Fetched::absent;
+    } else if (result != Result::ok) {
+      show_error(result, assembly.blames_target() ? target.name.name : backup.name);
+      return Fetched::failed;
+    }
+  } while (!assembly.is_whole() && insert_next_disk());
+  return assembly.is_whole() ? Fetched::whole : Fetched::quit;
+}
+
+bool VolumeReader::holds_data_files() const {
+  const std::string pattern = backup_volume_file(selection_.company, "??", {}).name;
+  return std::ranges::any_of(list_matching_files(selection_.folder, pattern),
+                             [&](auto& name) { return is_digit(name[pattern.find('?')]); });
+}
+
+}  // namespace korvo

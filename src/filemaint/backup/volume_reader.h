@@ -1,0 +1,46 @@
+// Reads files back from the disks of a backup, which it asks for in their order. Nothing that a
+// disk says is believed until it has been checked against the file that it is for.
+#pragma once
+
+#include <functional>
+
+#include "filemaint/backup/volume.h"
+
+namespace korvo {
+
+enum class Fetched {
+  whole,
+  absent,  ///< The backup was made without PL.DAT.
+  failed,  ///< The failure has been shown.
+  quit,    ///< No further disk is to be had.
+};
+
+/// Where the records of a file go.
+struct RestoreTarget {
+  FileName name;
+  Slot file = Slot::none;
+
+  /// Fills the file with free records, given the backed-up header, before any record is written.
+  std::function<Result(const FileHeader&)> prepare = nullptr;
+};
+
+class VolumeReader {
+ public:
+  /// `ask_for_disk` is false when the user quits. No file is open on the drive while it runs.
+  VolumeReader(BackupSelection selection, std::function<bool(int disk)> ask_for_disk)
+      : selection_(std::move(selection)), ask_for_disk_(std::move(ask_for_disk)) {}
+
+  /// Asks until the label is the right one. False when the user quits or there is no label.
+  bool insert_next_disk();
+
+  Fetched read_file(const BackupFileEntry& entry, const RestoreTarget& target);
+
+ private:
+  bool holds_data_files() const;
+
+  BackupSelection selection_;
+  std::function<bool(int disk)> ask_for_disk_;
+  int disk_ = 0;
+};
+
+}  // namespace korvo

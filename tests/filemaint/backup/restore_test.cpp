@@ -1,0 +1,182 @@
+#include "core/dictionary/path_table.h"
+#include "filemaint/backup/backup_fixture.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class Restore : public BackupFixture {
+ protected:
+  /// Installs the company anew, with one account.
+  static void reinstall(const std::string& source) {
+    install_company(kLedger, source);
+    add_record(open_file(kLedger, 1), {{5, "LIVE"}, {6, 1}});
+  }
+
+  void expect_damaged_key_parts_where_the_dictionary_says(int32_t fewest_nodes) {
+    const OpenFile file = open_file(kLedger, 1);
+    for (const Slot part : file_slot(file).key_slots) {
+      KeyFileHeader header;
+      ASSERT_OK(read_record(header, 0, part));
+      EXPECT_TRUE(header.fits(file_slot(part).record_length));
+      EXPECT_EQ(header.state, KeyState::damaged);
+      EXPECT_GE(header.total_nodes, fewest_nodes);
+    }
+  }
+
+  std::string give_layouts() {
+    fs::copy_file("FILES/KVGL00PL.DAT", "USER/KVGL01PL.DAT");
+    return site.read("USER/KVGL01PL.DAT");
+  }
+};
+
+TEST_F(Restore, BuildsAFileForItsBackedUpCapacity) {
+  const std::string records = accounts();
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  for (const int live_capacity : {10, 200}) {
+    SCOPED_TRACE(live_capacity);
+    reinstall(ledger(live_capacity));
+    ASSERT_EQ(restore(1), RunEnd::complete);
+    EXPECT_EQ(accounts(), records);
+    EXPECT_EQ(dictionary().find(1)->record.records_built, 80);
+    expect_damaged_key_parts_where_the_dictionary_says(17);
+  }
+}
+
+TEST_F(Restore, TheDictionaryStaysTrueOfTheLiveFilesThatDoNotComeBack) {
+  ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);
+  reinstall(ledger(200));
+  {
+    fs::rename("DATA", "MOVED");
+    fs::create_directory("DATA");
+    OpenFile file;
+    FileDictionary moved;
+    ASSERT_OK(open_file_dictionary(kLedger, OpenMode::exclusive, file, moved));
+    for (FileDescription& each : moved.files) each.record.path_code = get_path_code("MOVED\\");
+    ASSERT_OK(save_file_dictionary(kLedger, moved, file));
+  }
+  EXPECT_EQ(restore({}, 1), RunEnd::incomplete);  // Quit in the middle of file 1.
+  EXPECT_EQ(dictionary().find(1)->record.records_wanted, 80);
+  EXPECT_TRUE(is_sound(kLedger, 1));
+
+  site.write("USER/KVGL01FR.DAT", "ruined");
+  fs::rename("MOVED", "DATA");
+  EXPECT_EQ(restore(kFileDictionaryCode), RunEnd::complete);
+  EXPECT_TRUE(is_sound(kLedger, 1));
+}
+
+TEST_F(Restore, AfterAConversionTheDictionaryAndTheDataComeBackTogetherOrNotAtAll) {
+  const std::string records = accounts();
+  ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);
+  reinstall(ledger(80, 48));
+  const auto converted = company_files();
+
+  EXPECT_EQ(restore(1, 2), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::bad_backup_file, "KVGL0101.KVX"));
+  EXPECT_EQ(restore({}, 1), RunEnd::incomplete);
+  EXPECT_EQ(company_files(), converted);
+
+  ASSERT_EQ(restore({}, 2), RunEnd::complete);
+  EXPECT_EQ(accounts(), records);
+  expect_damaged_key_parts_where_the_dictionary_says(17);
+}
+
+TEST_F(Restore, ADamagedVolumeIsNamedAndChangesNothing) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string sound = volume(1, "01");
+  const auto with = [&](size_t offset, const std::string& bytes) {
+    return std::string(sound).replace(offset, bytes.size(), bytes);
+  };
+  const std::map<std::string, std::string> volumes = {
+      {"empty", ""},
+      {"cut short", sound.substr(0, sound.size() - 1)},
+      {"header never written", with(0, std::string(12, '\0'))},
+      {"too few slots", with(3, "\x3B")},
+      {"too many slots", with(0, "\x7F")},
+      {"vast capacity", with(4, "\x7F")},
+      {"vast capacity in record 0", with(kSlot + 12, "\x7F")},
+      {"slot length", with(9, "\x28")},
+      {"continued on a far disk", with(11, "\7")},
+      {"no record 0", with(kSlot + 3, "\1")},
+      {"record beyond the capacity", with(60 * kSlot + 3, "\x51")},
+      {"negative record", with(9 * kSlot, "\x80")},
+      {"records out of order", with(9 * kSlot + 3, "\2")},
+  };
+  const auto before = company_files();
+  for (const auto& [fault, bytes] : volumes) {
+    SCOPED_TRACE(fault);
+    messages.clear();
+    site.write("FLOPPY/KVGL0101.KVX", bytes);
+    EXPECT_EQ(restore(1), RunEnd::incomplete);
+    EXPECT_THAT(messages, shown(Result::bad_backup_file, "KVGL0101.KVX"));
+    EXPECT_EQ(company_files(), before);
+  }
+}
+
+TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
+  ASSERT_EQ(back_up(1, {25 * kSlot, 25 * kSlot}), RunEnd::complete);
+  const auto before = company_files();
+  for (const int disk : {1, 2}) {
+    SCOPED_TRACE(disk);
+    messages.clear();
+    const std::string piece = volume(disk, "01");
+    fs::remove(drive.path(disk, "KVGL0101.KVX"));
+    EXPECT_EQ(restore(1, 3), RunEnd::incomplete);
+    EXPECT_THAT(messages, shown(Result::bad_backup_file, "KVGL0101.KVX"));
+    EXPECT_EQ(company_files(), before);
+    site.write(drive.path(disk, "KVGL0101.KVX"), piece);
+  }
+
+  ASSERT_EQ(back_up(1, {25 * kSlot, kSlot}), RunEnd::complete);  // Disk 2 takes nothing.
+  EXPECT_EQ(restore(1, 3), RunEnd::complete);
+}
+
+TEST_F(Restore, AFullDiskLeavesTheFileAsItWas) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const auto before = company_files();
+  const FileSizeLimit limit(3000);
+  EXPECT_EQ(restore(1), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::disk_full, "KVGL0101.DAT"));
+  EXPECT_EQ(company_files(), before);
+}
+
+TEST_F(Restore, KeepsTheLayoutsThatABackupLacks) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string layouts = give_layouts();
+  EXPECT_EQ(restore(), RunEnd::complete);
+  EXPECT_EQ(restore(kLayoutsCode), RunEnd::incomplete);
+  EXPECT_EQ(site.read("USER/KVGL01PL.DAT"), layouts);
+}
+
+TEST_F(Restore, FindsLayoutsOnALaterDisk) {
+  const std::string layouts = give_layouts();
+  ASSERT_EQ(back_up({}, {3 * 220}), RunEnd::complete);
+  fs::remove("USER/KVGL01PL.DAT");
+  EXPECT_EQ(restore(kLayoutsCode, 2), RunEnd::complete);
+  EXPECT_EQ(site.read("USER/KVGL01PL.DAT"), layouts);
+}
+
+TEST_F(Restore, GoesOnAfterDamagedLayoutsButIsNotComplete) {
+  const std::string layouts = give_layouts();
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  fs::resize_file("FLOPPY/KVGL01PL.KVX", 100);
+  fs::remove("DATA/KVGL0104.DAT");
+  EXPECT_EQ(restore(), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::bad_backup_file, "KVGL01PL.KVX"));
+  EXPECT_EQ(site.read("USER/KVGL01PL.DAT"), layouts);
+  EXPECT_TRUE(is_sound(kLedger, 4));
+}
+
+TEST_F(Restore, BringsBackOnlyTheDictionaryThatIsMissingBeforeTheUserIsSure) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  reinstall(ledger(80, 48));
+  const auto before = company_files();
+  fs::remove("USER/KVGL01DS.DAT");
+  EXPECT_EQ(restore_missing_dictionaries({kLedger, "A:"}), RunEnd::complete);
+  EXPECT_EQ(company_files(), before);
+}
+
+}  // namespace
+}  // namespace korvo::test

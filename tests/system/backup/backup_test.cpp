@@ -1,0 +1,138 @@
+#include "support/company.h"
+#include "support/drive.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupProgram : public SiteTest {
+ protected:
+  BackupProgram() {
+    install_company(kLedger,
+                    "file 1 Accounts records=200 length=64\n fields 5:T8 6:L\n"
+                    " key 2 primary 5\nfile 4 Entries\n fields 7:T16\n");
+    const OpenFile accounts = open_file(kLedger, 1);
+    for (int n = 1; n <= 150; ++n) add_record(accounts, {{5, "A" + std::to_string(n)}, {6, n}});
+    add_record(open_file(kLedger, 4), {{7, "Opening"}});
+  }
+
+  /// File 1 then takes three disks.
+  Launch with_small_disks() {
+    Launch program = launch_utility(13);
+    program.file_size_limit = 4000;
+    return program;
+  }
+
+  testing::AssertionResult change_disk(Terminal& terminal, int disk) {
+    if (Drive::is_held_by(std::to_string(terminal.process_id())))
+      return testing::AssertionFailure() << "a file is open on the drive";
+    drive.insert(disk);
+    return terminal.press(kEnter);
+  }
+
+  Drive drive;
+};
+
+TEST_F(BackupProgram, ALostCompanyComesBackFromSeveralDisks) {
+  const auto accounts = read_records(kLedger, 1);
+  const std::string dictionaries = site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT");
+  {
+    Terminal terminal(with_small_disks());
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y"}));
+    for (const int disk : {1, 2, 3}) {
+      ASSERT_TRUE(terminal.row_shows(3, "Disk #" + std::to_string(disk))) << terminal.picture();
+      ASSERT_TRUE(change_disk(terminal, disk));
+    }
+    EXPECT_TRUE(terminal.row_shows(11, "<== Backup Complete.")) << terminal.picture();
+    EXPECT_EQ(terminal.row(23), "Backup Process Complete");
+  }
+  for (const char* file : {"USER/KVGL01DS", "USER/KVGL01FR", "DATA/KVGL0101", "DATA/KVGL0104"})
+    fs::remove(file + std::string(".DAT"));
+
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", ""}));
+  EXPECT_TRUE(terminal.shows("not the backup disk")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  ASSERT_TRUE(change_disk(terminal, 1));
+  EXPECT_TRUE(terminal.row_shows(11, "Accounts")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"A", "Y"}));
+  for (const int disk : {1, 2, 3}) {
+    ASSERT_TRUE(terminal.row_shows(22, "KVGL/01 Disk #" + std::to_string(disk)))
+        << terminal.picture();
+    ASSERT_TRUE(change_disk(terminal, disk));
+  }
+  EXPECT_TRUE(terminal.row_shows(10, "<== Not Restored.")) << terminal.picture();
+  EXPECT_TRUE(terminal.row_shows(12, "<== Restoration Complete."));
+  EXPECT_EQ(terminal.row(23), "Restoration Process Complete");
+  ASSERT_TRUE(terminal.press(kEnter));
+  EXPECT_TRUE(terminal.shows("KVGL01??.DAT")) << terminal.picture();
+
+  EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"), dictionaries);
+  EXPECT_EQ(read_records(kLedger, 1), accounts);
+  EXPECT_TRUE(is_sound(kLedger, 4));
+}
+
+TEST_F(BackupProgram, EscapeLeavesAtTheFirstDiskAndAtOneThatWasRefused) {
+  Terminal terminal(with_small_disks());
+  ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y"}));
+  ASSERT_TRUE(terminal.press(kEscape));
+  EXPECT_EQ(terminal.cursor(), (Position{20, 23}));
+  EXPECT_FALSE(terminal.shows("Please Label"));
+  EXPECT_TRUE(fs::is_empty("FLOPPY"));
+
+  ASSERT_TRUE(enter(terminal, {"1", "Y", ""}));
+  const std::string first_half = site.read("FLOPPY/KVGL0101.KVX");
+  ASSERT_TRUE(terminal.press(kEscape));
+  EXPECT_TRUE(terminal.shows("not the backup disk")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  ASSERT_TRUE(terminal.press(kEscape));
+  EXPECT_TRUE(terminal.row_shows(22, "Restore")) << terminal.picture();
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(site.read("FLOPPY/KVGL0101.KVX"), first_half);
+}
+
+TEST_F(BackupProgram, NothingIsCompleteWithoutItsHeaderOnTheDisk) {
+  for (const char* fault : {"pwrite64:error=ENOSPC:when=2", "fsync:error=ENOSPC:when=2"}) {
+    Launch program = launch_utility(13);
+    program.prefix = {"strace",
+                      "-o",
+                      "/dev/null",
+                      "-P",
+                      site.path("FLOPPY/KVGL0104.KVX"),
+                      "-e",
+                      "inject=" + std::string(fault)};
+    Terminal terminal(program);
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "4", "Y", ""}));
+    EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << fault << terminal.picture();
+    ASSERT_TRUE(terminal.press(kEnter));
+    EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  }
+}
+
+TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {
+  std::string source;
+  for (int file = 1; file <= 12; ++file)
+    source += "file " + std::to_string(file) + " Book" + std::to_string(file) + "\n fields 5:T16\n";
+  install_company(kLedger, source);
+
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"B", "KVGL", "02"}));
+  EXPECT_TRUE(terminal.shows("KVGL02DS.DAT")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"", "01", "B:"}));
+  EXPECT_TRUE(terminal.row_shows(23, "0/63")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"FLOPPY"}));
+  for (const char* choice : {"P", "13", "0", "X"}) {
+    ASSERT_TRUE(enter(terminal, {choice}));
+    EXPECT_TRUE(terminal.row_shows(23, "0/62")) << choice << terminal.picture();
+  }
+  for (const char* top : {"Book10", "Drive Set"}) {
+    ASSERT_TRUE(enter(terminal, {"R"}));
+    EXPECT_TRUE(terminal.row_shows(8, top)) << terminal.picture();
+  }
+  ASSERT_TRUE(enter(terminal, {"11", "Y", ""}));
+  EXPECT_THAT(terminal.row(9), testing::MatchesRegex(" 11.*Book11.* 260 .*<== Backup Complete."));
+}
+
+}  // namespace
+}  // namespace korvo::test
