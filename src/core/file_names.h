@@ -92,6 +92,10 @@ inline std::string replacement_name(std::string_view target) {
   return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
 }
 
+// The traces of the report format editor, in the current folder.
+inline constexpr std::string_view kAllocationTraceName = "malloc.dump";
+inline constexpr std::string_view kReleaseTraceName = "free.dump";
+
 // Files that are created and deleted again, to see whether a folder accepts one.
 inline constexpr std::string_view kProgramProbeName = "Q2YXTF.FJK";
 inline constexpr std::string_view kDataProbeName = "Q2YXTF.TMP";

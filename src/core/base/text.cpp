@@ -12,6 +12,12 @@ std::string upper_case_string(std::string_view text) {
   return result;
 }
 
+std::string blank_unprintable(std::string_view text) {
+  std::string printable(text);
+  for (char& c : printable) c = is_printable(c) ? c : ' ';
+  return printable;
+}
+
 std::string repeat_char(char c, int count) {
   std::string run;
   run.assign(std::max(count, 0), c);

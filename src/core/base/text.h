@@ -18,6 +18,9 @@ constexpr char upper_case_char(char c) {
 
 std::string upper_case_string(std::string_view text);
 
+/// With a space for each character that is not printable.
+std::string blank_unprintable(std::string_view text);
+
 /// Empty, or only spaces.
 constexpr bool is_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;

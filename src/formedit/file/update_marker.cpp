@@ -1,0 +1,43 @@
+#include "formedit/file/update_marker.h"
+
+#include <tuple>
+
+#include "core/file_names.h"
+#include "core/layouts/print_layout.h"
+#include "core/process/reporting.h"
+#include "core/records/replacement.h"
+
+namespace korvo {
+namespace {
+
+constexpr size_t kApplicationLength = 4;
+
+}  // namespace
+
+Result write_update_marker(const CompanyId& id) {
+  const LayoutUpdateMarker marker(id.application + id.company);
+  Replacement file;
+  Result result = file.begin(layout_update_file());
+  if (result == Result::ok) result = write_record(marker, 0, file);
+  if (result == Result::ok) result = file.commit();
+  return show_error(result, layout_update_file().name);
+}
+
+// A marker that stays does no harm: Linking a file again changes nothing.
+void delete_update_marker() { std::ignore = delete_record_file(layout_update_file()); }
+
+std::optional<CompanyId> take_update_marker() {
+  OpenFile file;
+  if (open_record_file(layout_update_file(), OpenMode::exclusive, file) != Result::ok)
+    return std::nullopt;
+  LayoutUpdateMarker marker;
+  const Result read = read_record(marker, 0, file);
+  std::ignore = delete_record_file(file);
+
+  const std::string text(marker);
+  if (read != Result::ok || text.size() != LayoutUpdateMarker::kCapacity || !is_name_part(text))
+    return std::nullopt;
+  return CompanyId{text.substr(0, kApplicationLength), text.substr(kApplicationLength)};
+}
+
+}  // namespace korvo
