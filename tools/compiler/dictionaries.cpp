@@ -53,7 +53,7 @@ class DictionaryCompiler {
   Text<6> version_ = kDefaultVersion;
   CompanyRecord company_;
   ProgramLocationRecord programs_;
-  FileDictionary files_;
+  FileDictionaryCompiler files_;
   SizeQuestions questions_;
 };
 

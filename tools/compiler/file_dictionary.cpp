@@ -55,7 +55,7 @@ void append_field_lists(std::string& image, const FileRecord& file, Section sect
 
 }  // namespace
 
-FileDictionary::File& FileDictionary::add_file(Statement& statement, char kind) {
+FileDictionaryCompiler::File& FileDictionaryCompiler::add_file(Statement& statement, char kind) {
   const int number = statement.next("file number").number({1, kHighestDataFile});
   if (files_.contains(number)) {
     statement.place.fail("file " + std::to_string(number) + " is described twice");
@@ -68,12 +68,12 @@ FileDictionary::File& FileDictionary::add_file(Statement& statement, char kind) 
   return file;
 }
 
-FileDictionary::File& FileDictionary::current_master(const Statement& statement) {
+FileDictionaryCompiler::File& FileDictionaryCompiler::current_master(const Statement& statement) {
   if (master_ == 0) statement.place.fail("'" + statement.keyword + "' needs a 'file' above it");
   return files_[master_];
 }
 
-void FileDictionary::add_master(Statement& statement) {
+void FileDictionaryCompiler::add_master(Statement& statement) {
   File& file = add_file(statement, FileRecord::kMaster);
   master_ = file.record.file;
   if (statement.has_more()) statement.next("description").store(file.record.description);
@@ -85,7 +85,7 @@ void FileDictionary::add_master(Statement& statement) {
   }
 }
 
-void FileDictionary::add_fields(Statement& statement, Section section) {
+void FileDictionaryCompiler::add_fields(Statement& statement, Section section) {
   File& master = current_master(statement);
   auto& fields = section == Section::header ? master.header_fields : master.data_fields;
   do {
@@ -97,7 +97,7 @@ void FileDictionary::add_fields(Statement& statement, Section section) {
   } while (statement.has_more());
 }
 
-void FileDictionary::add_key(Statement& statement) {
+void FileDictionaryCompiler::add_key(Statement& statement) {
   File& master = current_master(statement);
   File& key = add_file(statement, FileRecord::kKeyFile);
   const KeyRole role = statement.next("role").one_of(kRoles);
@@ -123,7 +123,7 @@ void FileDictionary::add_key(Statement& statement) {
   *unused = {key.record.file, role};
 }
 
-void FileDictionary::size_by(SizeQuestionRecord& question, const Word& file) {
+void FileDictionaryCompiler::size_by(SizeQuestionRecord& question, const Word& file) {
   const int master = file.number({1, kHighestDataFile});
   if (!files_.contains(master) || !files_[master].record.is_master()) {
     file.place.fail("file " + file.text + " is not a master file");
@@ -140,7 +140,7 @@ void FileDictionary::size_by(SizeQuestionRecord& question, const Word& file) {
   }
 }
 
-FileRecord FileDictionary::completed_record(const File& file) {
+FileRecord FileDictionaryCompiler::completed_record(const File& file) {
   FileRecord record = file.record;
   record.field_count = file.header_fields.size() + file.data_fields.size();
   for (const FieldEntry& field : record.is_master() ? file.data_fields : file.header_fields) {
@@ -156,7 +156,7 @@ FileRecord FileDictionary::completed_record(const File& file) {
   return record;
 }
 
-std::string FileDictionary::image(const Text<6>& version) const {
+std::string FileDictionaryCompiler::image(const Text<6>& version) const {
   std::string records;
   for (const auto& [number, file] : files_) {
     const FileRecord record = completed_record(file);

@@ -9,7 +9,7 @@ namespace korvo {
 /// Stands for the company's folders, which its installation puts in its place.
 inline constexpr PathCode kTemplatePathCode = 1;
 
-class FileDictionary {
+class FileDictionaryCompiler {
  public:
   void add_master(Statement& statement);
   void add_fields(Statement& statement, Section section);

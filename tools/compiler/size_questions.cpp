@@ -94,7 +94,7 @@ void SizeQuestions::add_yes_no(Statement& statement) {
   questions_.push_back(std::move(question));
 }
 
-std::string SizeQuestions::image(FileDictionary& files) {
+std::string SizeQuestions::image(FileDictionaryCompiler& files) {
   std::string image;
   for (Question& question : questions_) {
     for (const Word& file : question.sized_files) files.size_by(question.record, file);

@@ -13,7 +13,7 @@ class SizeQuestions {
   void add_yes_no(Statement& statement);
 
   /// The questions' records and the one that ends them. Their answers size the `files`.
-  std::string image(FileDictionary& files);
+  std::string image(FileDictionaryCompiler& files);
 
  private:
   struct Question {
