@@ -79,6 +79,10 @@ inline FileName console_work_file(std::string_view application, const std::strin
   return {folder, format_to_buffer("%s%02dWK.DAT", application, common().console_number)};
 }
 
+inline FileName relink_work_list_file() {
+  return {"", format_to_buffer("UTIL%02dWK.LST", common().console_number)};
+}
+
 inline FileName sort_job_file(const std::string& folder = {}) {
   return {folder, format_to_buffer("WORK%02d.DAT", common().console_number)};
 }

@@ -1,6 +1,7 @@
 #include "engines/sort/sort_program.h"
 #include "filemaint/access_codes/access_codes_program.h"
 #include "filemaint/backup/backup_program.h"
+#include "filemaint/relink/relink_program.h"
 #include "filemaint/reorganize/program.h"
 #include "runtime/program_loop.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
                                                    {"SORT00", sort_program_main},
                                                    {"UTIL12", run_reorganize_data_files},
                                                    {"UTIL13", run_backup_restore_program},
+                                                   {"UTIL14", run_relink_program},
                                                    {"UTIL99", run_change_auth_codes_program},
                                                });
   return run_program_loop(table, argc, argv);

@@ -7,13 +7,18 @@
 
 namespace korvo {
 
+SortJobRecord WholeRecordSort::job() const {
+  const auto length = static_cast<int16_t>(record_length);
+  return {.file = {file},
+          .next_program = {next_program},
+          .first = first,
+          .end = end,
+          .record_length = length,
+          .key_length = length};
+}
+
 Result PendingSort::prepare(const CompanyId& company, const WholeRecordSort& sort) {
-  const SortJobRecord job{.file = {sort.file},
-                          .next_program = {sort.next_program},
-                          .first = sort.first,
-                          .end = sort.end,
-                          .record_length = static_cast<int16_t>(sort.record_length),
-                          .key_length = static_cast<int16_t>(sort.record_length)};
+  const SortJobRecord job = sort.job();
   if (job.file.view() != sort.file || job.next_program.view() != sort.next_program)
     return show_error(Location::sort, Result::bad_path, sort_job_file().name);
   return prepare(company, std::span(&job, 1));

@@ -14,6 +14,9 @@ struct WholeRecordSort {
   int32_t first = 1;
   int32_t end = 1;
   int record_length = 0;
+
+  /// With its names cut to the job's fields.
+  SortJobRecord job() const;
 };
 
 /// A hand-off in two steps, so that a caller learns of a failure before changing anything:
