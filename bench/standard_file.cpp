@@ -7,6 +7,7 @@
 #include "core/file_names.h"
 #include "core/keys/record_keys.h"
 #include "core/records/fields.h"
+#include "engines/initializer.h"
 
 namespace korvo::bench {
 namespace {
@@ -49,22 +50,7 @@ void install_dictionaries(const CompanyId& id, const std::string& source) {
 }
 
 void build_empty_file(const CompanyId& id, int master) {
-  OpenFile held;
-  FileDictionary dictionary;
-  require(open_file_dictionary(id, OpenMode::exclusive, held, dictionary));
-  OpenFile file;
-  require(create_record_file(data_file(id, master, "DATA/"), CreateMode::overwrite, file));
-
-  const auto parts = dictionary.parts_of(master);
-  const auto extents = part_extents(parts, &FileRecord::records_wanted);
-  for (size_t index = 0; index < parts.size(); ++index) {
-    const PartExtent& part = extents[index];
-    const auto data = FileHeader::empty(part.records);
-    const auto keys = KeyFileHeader::empty(part.records, part.record_length, KeyState::valid);
-    require(write_empty_part(part, index == 0 ? bytes_of(data) : bytes_of(keys), file));
-    parts[index]->record.mark_built(part.records);
-  }
-  require(write_file_dictionary(dictionary, held));
+  require(initialize_data_file(id, master));
 }
 
 void install_standard_company(int32_t records) {

@@ -20,6 +20,8 @@ struct Move {
   static constexpr Move finish() { return {Kind::finish, 0}; }
   static constexpr Move abandon() { return {Kind::abandon, 0}; }
 
+  constexpr bool operator==(const Move&) const = default;
+
   Kind kind;
   int steps;
 };

@@ -29,15 +29,21 @@ class InitializeDialogue {
 
  private:
   FormEnd select() {
-    return run_form({application_step(id_, help(kProgram, 1)),
-                     company_step(id_, help(kProgram, 2),
-                                  {.accept = [this] { return open_company(); },
-                                   .on_back = [this] { leave_company(); }}),
+    return run_form({application_step(id_, help(kProgram, 1)), [this] { return ask_company(); },
                      field_step(file_number_, {.field = kFileField,
                                                .topic = help(kProgram, 3),
                                                .prepare = [this] { file_number_.clear(); },
                                                .accept = [this] { return choose_file(); },
                                                .on_back = [] { blank_field(kFileField); }})});
+  }
+
+  /// A company that was refused is not offered again.
+  Move ask_company() {
+    const Move move = company_step(
+        id_, help(kProgram, 2),
+        {.accept = [this] { return open_company(); }, .on_back = [this] { leave_company(); }})();
+    if (move == Move::again()) id_.company.clear();
+    return move;
   }
 
   Move open_company() {
