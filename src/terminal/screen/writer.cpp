@@ -115,6 +115,8 @@ void position_cursor(int row, int col) {
     video.cursor_col = col;
     return;
   }
+  // Before any station is loaded, the coordinates would only show up as digits.
+  if (!common().station_defined && station().cursor_lead_in.view().empty()) return;
   row += station().row_offset;
   col += station().column_offset;
   const bool row_first = station().row_first == 'Y';

@@ -46,8 +46,10 @@ TEST_F(SpecifyStation, EndsTheProcessWhenItCannotSetAStationUp) {
     EXPECT_TRUE(terminal.shows(text)) << terminal.picture();
     terminal.type(keys);
     EXPECT_EQ(terminal.wait_for_exit(), status) << text;
+    EXPECT_FALSE(terminal.shows("0000")) << "a cursor address without a station";
   };
   expect_end("Currently Set Up As UNDEFINED", "q\r", 0);
+  expect_end("Currently Set Up As UNDEFINED", kCtrlZ + "q", 0);
   {
     OpenFile held;
     ASSERT_OK(open_record_file(config_file(), OpenMode::exclusive, held));
