@@ -97,7 +97,7 @@ TEST_F(SectionTest, SavingUnchangedGivesTheSameBytes) {
 TEST_F(SectionTest, ASavedSectionPrintsAsItWasShown) {
   load(
       "text 1 1 \"A heading that takes two records\"\nvariable 1 35 1:T4\ntext 1 40 end\n"
-      "rule 2 3 8 =\nrule 3 1 50 -");
+      "rule 2 3 8 +\nrule 3 1 50 -");
   ASSERT_OK(edit(insert_text, at(1, 3), "long "));
   ASSERT_OK(edit(overwrite_text, at(3, 30), " cut "));
   LayoutFile stored;

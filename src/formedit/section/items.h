@@ -14,7 +14,7 @@ struct LayoutPlace {
   int line = 1;
   int column = 1;
 
-  auto operator<=>(const LayoutPlace&) const = default;
+  auto operator<=>(const LayoutPlace&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 /// What a field item keeps of its record.
