@@ -9,9 +9,6 @@ namespace {
 
 using Parts = std::vector<FileDescription*>;
 
-/// Record numbers are 32 bits wide, and those of a part's last two records must fit as well.
-constexpr int32_t kMostRecords = INT32_MAX - 2;
-
 int node_size(const FileDescription& key_file) {
   return key_file.field_lists.empty() ? 0 : key_file.field_lists.front().node_size.value();
 }

@@ -1,4 +1,5 @@
 #include "runtime/program_loop.h"
+#include "utilsetup/expand/program.h"
 #include "utilsetup/menu/utilities_menu.h"
 #include "utilsetup/printer/specify_printer.h"
 #include "utilsetup/station/specify_station.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
                                                    {"UTIL00", run_utilities_menu},
                                                    {"UTIL02", run_specify_station},
                                                    {"UTIL03", run_specify_printer},
+                                                   {"UTIL10", run_expand_convert_files},
                                                });
   return run_program_loop(table, argc, argv);
 }

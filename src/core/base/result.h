@@ -54,6 +54,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     no_room_for_keys = 471,
     reorganize_and_relink = 474,
     converting_all = 481,
+    value_not_convertible = 482,
     nothing_to_relink = 556,
 
     // Print layouts.

@@ -71,6 +71,17 @@ bool is_usable_key_file(const FileDescription& key_file, const FileDescription& 
          std::ssize(named) <= record.field_count && key_length <= kMaxKeyLength;
 }
 
+Result check_parts(std::span<FileDescription* const> parts) {
+  if (parts.empty()) return Result::file_not_described;
+  const FileDescription& master = *parts.front();
+  const auto is_usable_key = [&](const FileDescription* key_file) {
+    return is_usable_key_file(*key_file, master) && is_node_size(key_file->record.record_length);
+  };
+  const bool usable =
+      is_usable_master(master) && std::ranges::all_of(parts.subspan(1), is_usable_key);
+  return usable ? Result::ok : Result::bad_description;
+}
+
 void load_key_descriptors(FileSlot& slot, const CompanyId& id, const FileDescription& file,
                           Access access) {
   slot.company = id;

@@ -91,6 +91,13 @@ Result save_file_dictionary(const CompanyId& id, const FileDictionary& dictionar
   return result;
 }
 
+int32_t credible_node_count(const FileRecord& key_file, const FileRecord& master) {
+  const int32_t nodes = key_file.records_built;
+  const auto most =
+      std::max<int32_t>({key_file.records_wanted, master.records_wanted, master.records_built});
+  return nodes >= 0 && nodes <= most ? nodes : nodes_needed(master.records_built);
+}
+
 std::vector<PartExtent> part_extents(std::span<FileDescription* const> parts,
                                      BigEndian<int32_t> FileRecord::*count) {
   std::vector<PartExtent> extents;

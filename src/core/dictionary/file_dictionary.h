@@ -57,6 +57,10 @@ Result write_file_dictionary(const FileDictionary& dictionary, Slot slot);
 /// and afterwards.
 Result save_file_dictionary(const CompanyId& id, const FileDictionary& dictionary, OpenFile& file);
 
+/// The size in which a key part is written anew: its nodes built, unless that count can only be
+/// damage, because it is negative or more than anything else in the two records accounts for.
+int32_t credible_node_count(const FileRecord& key_file, const FileRecord& master);
+
 /// Where `parts` lie when each holds as many records as its `FileRecord` member `count` says.
 std::vector<PartExtent> part_extents(std::span<FileDescription* const> parts,
                                      BigEndian<int32_t> FileRecord::*count);

@@ -44,6 +44,9 @@ constexpr int64_t part_size(int64_t records, int64_t record_length) {
   return (records + 3) * record_length;
 }
 
+/// Record numbers are 32 bits wide, and those of a part's last two records must fit as well.
+inline constexpr int32_t kMostRecords = INT32_MAX - 2;
+
 inline constexpr int kMaxNodeEntries = 10;
 inline constexpr int kMinNodeEntries = kMaxNodeEntries / 2;
 inline constexpr int kMaxTreeHeight = 8;
@@ -88,5 +91,9 @@ struct KeyFileHeader {
   }
 };
 static_assert(sizeof(KeyFileHeader) == 32);
+
+constexpr bool is_node_size(int size) {
+  return KeyFileHeader::empty(0, size, KeyState::valid).fits(size);
+}
 
 }  // namespace korvo

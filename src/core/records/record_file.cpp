@@ -111,6 +111,10 @@ Result record_file_size(int64_t& size, Slot slot) {
   return with_host_file(slot, [&](host::File& file, int64_t) { return file.size(size); });
 }
 
+Result extend_record_file(int64_t size, Slot slot) {
+  return with_host_file(slot, [&](host::File& file, int64_t) { return file.extend(size); });
+}
+
 Result flush_record_file(Slot slot) {
   return with_host_file(slot, [](host::File& file, int64_t) { return file.flush(); });
 }

@@ -52,6 +52,9 @@ Result append_bytes(ByteView buffer, Slot slot);
 
 Result record_file_size(int64_t& size, Slot slot);
 
+/// Makes the file at least this long, so that no write within it can find the disk full.
+Result extend_record_file(int64_t size, Slot slot);
+
 /// Hands the deferred writes of a work file to the host.
 Result flush_record_file(Slot slot);
 

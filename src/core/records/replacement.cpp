@@ -50,4 +50,27 @@ Result Replacement::commit_together(std::span<Replacement* const> replacements) 
   return Result::ok;
 }
 
+ReplacementBatch::Entry::~Entry() { std::ignore = work.remove(); }
+
+void ReplacementBatch::take_over(Replacement& replacement) {
+  Entry& entry = entries_.emplace_back();
+  entry.name = replacement.target_name_;
+  entry.work.swap(host_file(replacement.work_));
+  if (replacement.target_slot_ != Slot::none)
+    entry.target.swap(host_file(replacement.target_slot_));
+  replacement.work_.keep().reset();
+  replacement.own_hold_.reset();
+  replacement.target_slot_ = Slot::none;
+}
+
+Result ReplacementBatch::commit() {
+  std::vector<host::Exchange> exchanges;
+  for (Entry& entry : entries_) exchanges.emplace_back(entry.work, entry.target, entry.name);
+  if (const host::Status status = host::Exchange::commit(exchanges); !status.ok())
+    return map_dos_error(FileOperation::create, status);
+  for (Entry& entry : entries_) std::ignore = entry.work.close();  // It is on the disk already.
+  entries_.clear();
+  return Result::ok;
+}
+
 }  // namespace korvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <span>
 
 #include "core/records/record_file.h"
@@ -55,11 +56,34 @@ class Replacement {
   OpenFile take_new_file() { return std::move(committed_); }
 
  private:
+  friend class ReplacementBatch;
+
   std::string target_name_;
   OpenFile own_hold_;
   Slot target_slot_ = Slot::none;
   WorkFile work_;
   OpenFile committed_;
+};
+
+/// Replacements that take effect together, in a number for which the slots might not suffice.
+class ReplacementBatch {
+ public:
+  /// Takes the finished work file and the hold of its target out of their slots.
+  void take_over(Replacement& replacement);
+
+  /// All of them or, after a failure, none.
+  Result commit();
+
+ private:
+  struct Entry {
+    ~Entry();  ///< Deletes a work file that is still open.
+
+    std::string name;
+    host::File work;
+    host::File target;
+  };
+
+  std::list<Entry> entries_;
 };
 
 }  // namespace korvo

@@ -53,8 +53,10 @@ class KeyRebuild {
     // The parts' slots must get the bases that they will have, before FR.DAT says so.
     FileDictionary planned = job_.dictionary;
     const std::vector<FileDescription*> parts = planned.parts_of(job_.master().file);
-    for (size_t index = 1; index < parts.size(); ++index)
-      parts[index]->record.records_built = nodes_for(parts[index]->record, records_in_use);
+    for (FileDescription* key_file : std::span(parts).subspan(1)) {
+      key_file->record.records_built = std::max(
+          credible_node_count(key_file->record, job_.master()), nodes_needed(records_in_use));
+    }
 
     const OpenOutcome opened =
         open_company_files(job_.id, {{job_.master().file, &file_, OpenMode::exclusive}},
@@ -67,14 +69,6 @@ class KeyRebuild {
                           file_slot(file_).key_slots[index - 1], extents[index]});
     }
     return Result::ok;
-  }
-
-  /// A part keeps its size, unless its keys might not fit or the size cannot be meant.
-  int32_t nodes_for(const FileRecord& key_file, int32_t records_in_use) const {
-    const int32_t nodes = key_file.records_built;
-    const bool is_absurd = nodes > key_file.records_wanted && nodes > capacity_ &&
-                           nodes > job_.master().records_wanted;
-    return is_absurd ? nodes_needed(capacity_) : std::max(nodes, nodes_needed(records_in_use));
   }
 
   /// All of them or none.

@@ -2,29 +2,14 @@
 
 #include "core/dictionary/field_table.h"
 #include "core/dictionary/path_table.h"
-#include "core/folders.h"
 #include "engines/reorganize/master.h"
 #include "runtime/selection.h"
 
 namespace korvo {
 namespace {
 
-/// Nothing is written by a description that could not be used afterwards.
-Result check_description(const MasterJob& job) {
-  if (job.parts.empty()) return Result::file_not_described;
-  const FileDescription& master = *job.parts.front();
-  const auto is_usable_key = [&](const FileDescription* key_file) {
-    const int node_size = key_file->record.record_length;
-    return is_usable_key_file(*key_file, master) &&
-           KeyFileHeader::empty(0, node_size, KeyState::valid).fits(node_size);
-  };
-  const bool usable = is_usable_master(master) &&
-                      std::all_of(job.parts.begin() + 1, job.parts.end(), is_usable_key);
-  return usable ? Result::ok : Result::bad_description;
-}
-
 Result reorganize_master(MasterJob job) {
-  if (auto result = check_description(job); result != Result::ok)
+  if (auto result = check_parts(job.parts); result != Result::ok)
     return show_error(result, file_dictionary_file(job.id).name);
   for (const FileDescription* part : job.parts) {
     const Result result = read_path_table_entry(part->record.path_code, job.folders.emplace_back());

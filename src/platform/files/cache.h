@@ -34,6 +34,7 @@ class FileCache {
   void stop_deferring() { writes_ = Writes::at_once; }
 
   std::int64_t size() const { return size_; }
+  void note_size(std::int64_t size) { size_ = size; }
 
  private:
   struct Page {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
 #include <utility>
 
 #include "platform/console/console.h"
@@ -109,6 +110,13 @@ Status File::remove() {
   return status;
 }
 
+void File::swap(File& other) noexcept {
+  std::swap(descriptor_, other.descriptor_);
+  std::swap(path_, other.path_);
+  std::swap(name_is_new_, other.name_is_new_);
+  std::swap(cache_, other.cache_);
+}
+
 Status File::read(Buffer buffer, std::int64_t offset) {
   if (cache_) return cache_->read(buffer, offset);
   std::size_t count = 0;
@@ -123,6 +131,17 @@ Status File::write(Data data, std::int64_t offset) {
 Status File::size(std::int64_t& bytes) const {
   bytes = cache_ ? cache_->size() : lseek(descriptor_, 0, SEEK_END);
   return bytes >= 0 ? Status() : Status::last();
+}
+
+Status File::extend(std::int64_t bytes) {
+  std::int64_t before = 0;
+  if (Status status = size(before); !status.ok() || bytes <= before) return status;
+  if (const int error = posix_fallocate(descriptor_, before, bytes - before); error != 0) {
+    std::ignore = ftruncate(descriptor_, before);  // Gives back what was taken so far.
+    return static_cast<std::errc>(error);
+  }
+  if (cache_) cache_->note_size(bytes);
+  return {};
 }
 
 Status File::flush() { return cache_ ? cache_->flush() : Status(); }

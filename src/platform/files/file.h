@@ -43,6 +43,8 @@ class File {
   /// Deletes and closes a file that is held alone.
   Status remove();
 
+  void swap(File& other) noexcept;
+
   bool is_open() const { return descriptor_ >= 0; }
   bool is_shared() const { return is_open() && !cache_; }
 
@@ -50,6 +52,9 @@ class File {
   Status read(Buffer buffer, std::int64_t offset);
   Status write(Data data, std::int64_t offset);
   Status size(std::int64_t& bytes) const;
+
+  /// Makes the file at least this long, with the room taken on the disk, or leaves it as it was.
+  Status extend(std::int64_t bytes);
 
   /// Hands deferred writes to the host.
   Status flush();
