@@ -91,6 +91,13 @@ inline FileName sort_scratch_file(int number, const std::string& folder = {}) {
   return {folder, format_to_buffer("SORT%1d%02d.DAT", number, common().console_number)};
 }
 
+/// What a shrink writes: 0 for the data file and 1 for the second file of a pair.
+inline FileName shrink_work_file(int index, const std::string& folder) {
+  return {folder, format_to_buffer("WORK%02d.DAT", index)};
+}
+
+inline FileName shrink_list_file(const std::string& folder) { return {folder, "WORKLIST.DAT"}; }
+
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {
   return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
