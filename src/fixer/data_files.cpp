@@ -1,0 +1,90 @@
+#include "fixer/data_files.h"
+
+namespace korvo::fixer {
+namespace {
+
+using KeyParts = FileSetOptions::KeyParts;
+
+Outcome open_data_files(const CompanyId& id, int file, OpenFile& opened, KeyParts key_parts,
+                        const FileDictionary* dictionary) {
+  const OpenOutcome outcome = open_company_files(id, {{file, &opened, OpenMode::exclusive}},
+                                                 {.key_parts = key_parts,
+                                                  .failure = FileSetOptions::Failure::silent,
+                                                  .dictionary = dictionary});
+  const bool in_dictionary = outcome.blames_dictionary();
+  const FileName name = in_dictionary ? file_dictionary_file(id) : data_file(id, outcome.file);
+  return {outcome.result, name.name, Location::file_set, in_dictionary};
+}
+
+}  // namespace
+
+Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened,
+                       const FileDictionary* dictionary) {
+  return open_data_files(id, file, opened, KeyParts::left_closed, dictionary);
+}
+
+Outcome check_key_parts(const CompanyId& id, int file) {
+  OpenFile opened;
+  return open_data_files(id, file, opened, KeyParts::by_headers, nullptr);
+}
+
+Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional<int32_t>& nodes) {
+  KeyFileHeader header;
+  const Result result = read_bytes(bytes_of(header), offset, slot);
+  if (result == Result::ok && header.fits(node_size)) nodes = header.total_nodes;
+  return result == Result::end_of_file ? Result::ok : result;
+}
+
+Result find_key_parts(FileDictionary& dictionary, int master, int32_t records, Slot slot,
+                      std::vector<PartExtent>& found) {
+  found.clear();
+  const auto parts = dictionary.parts_of(master);
+  PartExtent part{0, file_slot(slot).record_length, records};
+  for (size_t index = 1; index < parts.size(); ++index) {
+    const int node_size = parts[index]->record.record_length;
+    std::optional<int32_t> nodes;
+    const Result result = look_for_key_part(part.end(), node_size, slot, nodes);
+    if (!nodes) return result;
+    part = {part.end(), node_size, *nodes};
+    found.push_back(part);
+  }
+  return Result::ok;
+}
+
+void set_file_size(FileDictionary& dictionary, int master, int32_t records,
+                   std::span<const PartExtent> key_parts) {
+  FileDescription* file = dictionary.find(master);
+  if (!file) return;
+  file->record.mark_built(records);
+  size_t index = 0;
+  for (const KeyFileEntry& entry : file->key_files()) {
+    const int32_t nodes =
+        index < key_parts.size() ? key_parts[index++].records : nodes_needed(records);
+    if (FileDescription* key_file = dictionary.find(entry.file)) key_file->record.mark_built(nodes);
+  }
+}
+
+Outcome update_fr_file_size(Slot master, int32_t records) {
+  const CompanyId id = file_slot(master).company;
+  const int number = file_slot(master).file_number;
+  OpenFile file;
+  FileDictionary dictionary;
+  Result result = open_file_dictionary(id, OpenMode::exclusive, file, dictionary);
+  if (result != Result::ok) return outcome_in_dictionary(id, result);
+
+  // The applications find each key part by these counts, so one that stands keeps its own.
+  std::vector<PartExtent> key_parts;
+  result = find_key_parts(dictionary, number, records, master, key_parts);
+  if (result != Result::ok) return outcome_in(master, result);
+  set_file_size(dictionary, number, records, key_parts);
+  return outcome_in_dictionary(id, save_file_dictionary(id, dictionary, file));
+}
+
+int discriminating_byte(const FieldValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value))
+    return static_cast<Byte>(character_at(*text, 0));
+  const auto* number = std::get_if<int32_t>(&value);
+  return number ? static_cast<Byte>(*number) : 0;
+}
+
+}  // namespace korvo::fixer

@@ -1,0 +1,159 @@
+#include "fixer/diagnose/diagnose_run.h"
+
+#include "fixer/diagnose/diagnostics_report.h"
+#include "fixer/diagnose/record_identity.h"
+#include "fixer/work_area.h"
+#include "terminal/entry/prompts.h"
+
+namespace korvo::fixer {
+namespace {
+
+constexpr int kProgressColumn = 40;
+constexpr int kClosingColumn = 30;
+
+bool confirm_repair(const CompanyId& id) {
+  constexpr int kRow = 8;
+  constexpr std::string_view kStressed = "BACKED UP";
+  print_at(kRow, 0, Attr::high, "Warning:");
+  print_at(kRow + 1, 0, Attr::normal, "The files for this company may be altered.");
+  print_at(kRow + 2, 0, Attr::normal, "Please have ALL files including %s and %s",
+           file_dictionary_file(id).name, company_dictionary_file(id).name);
+  print_text_at(kRow + 3, 0, Attr::high, kStressed);
+  print_at(kRow + 3, kStressed.size() + 1, Attr::normal, "before proceeding.");
+  return ask_are_you_sure();
+}
+
+std::string_view failure_word(const Outcome& outcome) {
+  if (outcome.blames_dictionary) return "FR Error.";
+  if (outcome.result == Result::not_found) return "Missing.";
+  return outcome.result == Result::file_in_use ? "Locked." : "";
+}
+
+class DiagnoseRun {
+ public:
+  DiagnoseRun(Selection& selection, DiagnosticsReport& report)
+      : selection_(selection),
+        report_(report),
+        id_(selection.company.id()),
+        repairs_(selection.mode == Mode::repair) {}
+
+  void run() {
+    clear_work_lines();
+    if (repairs_ && !confirm_repair(id_)) return;
+    clear_work_lines();
+    print_at(kHeadingRow, 0, Attr::high,
+             "File(s) being Analyzed. %s Mode:", repairs_ ? "Repair" : "Diagnose");
+    for (const FileDescription* file : selection_.files()) {
+      if (file->record.is_master()) {
+        check_master(file->number());
+      } else {
+        check_key_file(file->number());
+      }
+    }
+    say_closing_words();
+  }
+
+ private:
+  /// True when the file is done.
+  bool list_file(int file, std::string_view name_when_done, const Outcome& outcome) {
+    if (show_failure(outcome)) {
+      wait_for_return_key();
+      list_.add(data_file(id_, file).name, failure_word(outcome));
+      return false;
+    }
+    ++files_done_;
+    list_.add(name_when_done, "Done.");
+    return true;
+  }
+
+  void check_key_file(int file) {
+    const std::string name = format_to_buffer("Key %d", file);
+    if (!list_file(file, name, check_key_parts(id_, file))) return;
+    ++logical_keys_;
+    report_.print({" ", name});
+    report_.print_no_problem();
+  }
+
+  void check_master(int file) {
+    show_current_file(id_, file);
+    ErrorTally tally;
+    Outcome outcome = examine(file, tally);
+    clear_line(kStatusRow);
+    // Among all files, the key files have their own turn.
+    if (outcome.ok() && selection_.file) outcome = check_key_parts(id_, file);
+
+    total_errors_ += tally.errors;
+    if (tally.errors > 0) report_.print_error_summary(tally);
+    if (list_file(file, data_file(id_, file).name, outcome) && tally.errors == 0)
+      report_.print_no_problem();
+  }
+
+  Outcome examine(int file, ErrorTally& tally) {
+    KeyPathChain chain;
+    const CheckListener listener{
+        .on_start =
+            [&](Slot slot, const FileHeader& header, int32_t dictionary_count) {
+              report_.print_file_line(file, header, dictionary_count);
+              print_at(kHeadingRow, kProgressColumn, Attr::high, "Record:%10ld of %10ld:", 1,
+                       header.total_records);
+              if (report_.identifies_records())
+                show_failure(chain.build_record_key_path(selection_.company, slot));
+            },
+        .on_progress =
+            [](int32_t record) {
+              print_at(kHeadingRow, kProgressColumn, Attr::high, "Record:%10ld", record);
+              flush_console_output();
+            },
+        .on_bad_field =
+            [&](int32_t record, const FieldDescriptor& field, const FieldCheck& check) {
+              report_.print_bad_field(record, field, check);
+              if (record > 0 && report_.identifies_records())
+                report_.print({chain.identify(record)});
+            },
+        .on_detail = [&](std::string_view text) { report_.print_detail_text(text); },
+        .on_dictionary_update = [] { show_status(kUpdatingDictionary); },
+    };
+    return check_data_file({selection_.company, file, repairs_, selection_.dictionary_is_new},
+                           selection_.dictionary, listener, tally);
+  }
+
+  void say_closing_words() {
+    const std::string totals =
+        format_to_buffer("( %d ) File(s) were %s. (%ld Error(s) )", files_done_,
+                         repairs_ ? "Repaired" : "Diagnosed", total_errors_);
+    const bool keys_are_stale = repairs_ && logical_keys_ > 0;
+    dismiss_message();
+    if (report_.is_printed()) {
+      report_.print({" ", totals});
+      if (keys_are_stale)
+        report_.print({format_to_buffer("( %d ) Key(s) were found.", logical_keys_)});
+    } else {
+      print_at(clear_line(kHeadingRow), kClosingColumn, Attr::high, "%s\a", totals);
+      clear_line(kCurrentFileRow);
+      if (!keys_are_stale) return wait_for_return_key();
+      print_at(kCurrentFileRow, kClosingColumn, Attr::high, "( %d ) Logical Key(s) were found.",
+               logical_keys_);
+    }
+    if (keys_are_stale) show_failure({Result::key_part_damaged});
+  }
+
+  Selection& selection_;
+  DiagnosticsReport& report_;
+  const CompanyId id_;
+  const bool repairs_;
+  FileList list_;
+  int files_done_ = 0;
+  int logical_keys_ = 0;
+  int32_t total_errors_ = 0;
+};
+
+}  // namespace
+
+void diagnose_or_repair_files(Selection& selection) {
+  DiagnosticsReport report(selection);
+  if (!report.begin_diagnostics_report()) return;
+  DiagnoseRun(selection, report).run();
+  report.finish_diagnostics_report();
+}
+
+}  // namespace korvo::fixer

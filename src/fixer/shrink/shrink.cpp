@@ -1,0 +1,179 @@
+#include "fixer/shrink/shrink.h"
+
+#include <deque>
+
+#include "fixer/shrink/dependents.h"
+#include "fixer/tables/dependencies.h"
+
+namespace korvo::fixer {
+namespace {
+
+constexpr int kRecordsPerMark = 50;
+
+/// The data file or its pair, and the work file that becomes it.
+struct ShrunkFile : SourceFile {
+  Outcome begin(int index) {
+    const FileName work_name = shrink_work_file(index, name.folder);
+    return {work.begin(name, {file, work_name}), work_name.path()};
+  }
+
+  /// Makes `old_number` the next record of the work file, behind free ones if need be.
+  Result copy(int32_t old_number, int32_t new_number) {
+    Result result = write_free_records(extent(), size + 1, new_number - 1, work);
+    size = new_number;
+    if (old_number > capacity) {
+      make_free_record(buffer());
+    } else if (result == Result::ok) {
+      result = read(old_number);
+    }
+    return result == Result::ok ? write_record(buffer(), new_number, work) : result;
+  }
+
+  /// The header keeps all but its counters.
+  Result finish() {
+    if (auto result = read(0); result != Result::ok) return result;
+    store(FileHeader::full(size), buffer());
+    Result result = write_record(buffer(), 0, work);
+    if (result == Result::ok) result = write_part_end(extent(), work);
+    return result == Result::ok ? flush_record_file(work) : result;
+  }
+
+  PartExtent extent() const { return {0, file_slot(file).record_length, size}; }
+
+  Replacement work;
+  int32_t size = 0;
+};
+
+class Shrink {
+ public:
+  Shrink(const ShrinkRequest& request, const ShrinkListener& listener)
+      : request_(request),
+        listener_(listener),
+        id_(request.company.id()),
+        dependents_(list_dependents(request)) {}
+
+  ShrinkOutcome run() {
+    const Result result =
+        open_file_dictionary(id_, OpenMode::exclusive, dictionary_file_, dictionary_);
+    if (result != Result::ok) return {outcome_in_dictionary(id_, result)};
+    if (auto outcome = open_files(); !outcome.ok()) return {outcome, true};
+
+    Outcome outcome = create_shrink_work_files();
+    if (outcome.ok()) outcome = check_dependent_files();
+    if (outcome.ok()) outcome = copy_records();
+    if (outcome.ok()) outcome = renumber_dependents();
+    if (outcome.ok()) outcome = write_dictionary();
+    if (outcome.ok()) outcome = commit();
+    return {outcome};
+  }
+
+ private:
+  Outcome open_files() {
+    Outcome outcome = files_.emplace_back().open(id_, request_.file, dictionary_);
+    if (!outcome.ok() || !has_parallel_file(request_.company.application, request_.file))
+      return outcome;
+    outcome = files_.emplace_back().open(id_, kParallelFile, dictionary_);
+    if (files_.back().capacity == 0) files_.pop_back();
+    return outcome;
+  }
+
+  Outcome create_shrink_work_files() {
+    listener_.on_stage(ShrinkStage::making_work_files);
+    int index = 0;
+    for (ShrunkFile& file : files_) {
+      if (auto outcome = file.begin(index++); !outcome.ok()) return outcome;
+    }
+    return dependents_.empty() ? Outcome{}
+                               : outcome_in_map(map_.create(files_.front().name.folder));
+  }
+
+  Outcome outcome_in_map(Result result) const {
+    return {result, shrink_list_file(files_.front().name.folder).path()};
+  }
+
+  /// Spares the wait for a copy that could not be used.
+  Outcome check_dependent_files() const {
+    for (const Dependent& dependent : dependents_) {
+      if (dependent.company != request_.company) listener_.on_stage(ShrinkStage::checking_company);
+      if (auto outcome = DependentFile(request_, dependent).open(dictionary_); !outcome.ok())
+        return outcome;
+    }
+    return {};
+  }
+
+  Outcome copy_records() {
+    listener_.on_stage(ShrinkStage::copying);
+    const ShrunkFile& master = files_.front();
+    const bool keeps_numbers =
+        numbering_of(request_.company.application, request_.file) != Numbering::compacted;
+    for (int32_t record = 1; record <= master.capacity; ++record) {
+      if (record % kRecordsPerMark == 0) listener_.on_progress();
+      const Result state = is_slot_record_free(record, master.file);
+      if (state == Result::ok) continue;
+      if (state != Result::record_in_use) return outcome_in(master.file, state);
+      if (auto outcome = keep(record, keeps_numbers ? record : master.size + 1); !outcome.ok())
+        return outcome;
+    }
+    for (ShrunkFile& file : files_) {
+      if (auto result = file.finish(); result != Result::ok) return outcome_in(file.file, result);
+    }
+    return {};
+  }
+
+  Outcome keep(int32_t old_number, int32_t new_number) {
+    for (ShrunkFile& file : files_) {
+      if (auto result = file.copy(old_number, new_number); result != Result::ok)
+        return outcome_in(file.file, result);
+    }
+    const Result result = map_.is_open() ? map_.add(old_number, new_number) : Result::ok;
+    return result == Result::ok ? Outcome{} : outcome_in_map(result);
+  }
+
+  Outcome renumber_dependents() {
+    for (const Dependent& dependent : dependents_) {
+      listener_.on_stage(ShrinkStage::renumbering);
+      DependentFile file(request_, dependent);
+      Outcome outcome = file.open(dictionary_);
+      if (outcome.ok())
+        outcome = file.renumber_dependent_references(map_, others_.emplace_back(), listener_);
+      if (!outcome.ok()) return outcome;
+    }
+    return {};
+  }
+
+  Outcome write_dictionary() {
+    listener_.on_stage(ShrinkStage::updating_dictionary);
+    for (const ShrunkFile& file : files_)
+      set_file_size(dictionary_, file_slot(file.file).file_number, file.size);
+    Replacement& replacement = others_.emplace_back();
+    Result result = replacement.begin(file_dictionary_file(id_), {.held = dictionary_file_});
+    if (result == Result::ok) result = write_file_dictionary(dictionary_, replacement);
+    if (result == Result::ok) result = flush_record_file(replacement);
+    return outcome_in_dictionary(id_, result);
+  }
+
+  Outcome commit() {
+    std::vector<Replacement*> all;
+    for (ShrunkFile& file : files_) all.push_back(&file.work);
+    for (Replacement& other : others_) all.push_back(&other);
+    return outcome_in(files_.front().file, Replacement::commit_together(all));
+  }
+
+  const ShrinkRequest& request_;
+  const ShrinkListener& listener_;
+  const CompanyId id_;
+  const std::vector<Dependent> dependents_;
+  OpenFile dictionary_file_;
+  FileDictionary dictionary_;
+  std::deque<ShrunkFile> files_;  ///< The data file, then its pair.
+  RecordNumberMap map_;
+  std::deque<Replacement> others_;  ///< The dependents, then FR.DAT.
+};
+
+}  // namespace
+
+ShrinkOutcome shrink_data_file(const ShrinkRequest& request, const ShrinkListener& listener) {
+  return Shrink(request, listener).run();
+}
+
+}  // namespace korvo::fixer

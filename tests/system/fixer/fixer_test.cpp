@@ -1,0 +1,243 @@
+#include <gmock/gmock.h>
+
+#include "core/file_names.h"
+#include "core/records/operations.h"
+#include "engines/reorganize/reorganize.h"
+#include "harness/keys.h"
+#include "support/company.h"
+#include "support/site.h"
+
+namespace korvo::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+const std::string kCustomers = "DATA/KVAR0101.DAT";
+const std::string kSelectLine = "Select- Quit,Diagnose,Repair,Shrink:";
+
+#define EXPECT_SHOWS(terminal, text) EXPECT_TRUE((terminal).shows(text)) << (terminal).picture()
+
+/// Customers C1 and C3, the second with an invoice.
+class FixerTest : public SiteTest {
+ protected:
+  FixerTest() {
+    define_stations();
+    install_company(kReceivables);
+    const OpenFile customers = open_file(kReceivables, 1);
+    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
+    EXPECT_OK(delete_data_record(2, customers));
+    add_invoice(10.0);
+  }
+
+  static void add_invoice(double amount) {
+    add_record(open_file(kReceivables, 6), {{69, 3}, {72, "INV1"}, {75, amount}});
+  }
+
+  Launch fixer() const { return launch("KVFX0002.EXE"); }
+
+  /// The `nth` such call on the file fails, and so do all later ones.
+  Launch fixer_failing(const std::string& call, const std::string& file, int nth) const {
+    Launch failing = fixer();
+    failing.prefix = {"strace",
+                      "-o",
+                      "/dev/null",
+                      "-P",
+                      site.path(file),
+                      "-e",
+                      "inject=" + call + ":error=EIO:when=" + std::to_string(nth) + "+"};
+    return failing;
+  }
+};
+
+TEST_F(FixerTest, ChecksEachEntryAndStepsBack) {
+  Terminal terminal(fixer());
+  ASSERT_TRUE(terminal.press(kF1));
+  EXPECT_SHOWS(terminal, "DIAGNOSE reads every record");
+  ASSERT_TRUE(terminal.press(kEscape));
+  const auto expect_answer = [&](const std::string& entry, bool refused, Position next) {
+    ASSERT_TRUE(enter(terminal, {entry}));
+    EXPECT_EQ(terminal.shows("Invalid entry"), refused) << entry << terminal.picture();
+    EXPECT_EQ(terminal.cursor(), next) << entry;
+  };
+  expect_answer("S", false, {2, 17});
+  expect_answer("KVA", false, {2, 17});
+  expect_answer("KVZZ", true, {2, 17});
+  expect_answer("kvar", false, {3, 17});
+  expect_answer("00", true, {3, 17});
+  expect_answer("01", false, {5, 17});
+  EXPECT_SHOWS(terminal, "Acme Ltd");
+  EXPECT_EQ(terminal.find("13 - Customer Sales History"), (Position{9, 42}));
+  for (const char* file : {"", "2", "14", "17", "-1"}) expect_answer(file, true, {5, 17});
+  ASSERT_TRUE(terminal.press(kUp + kUp + kUp));
+  EXPECT_SHOWS(terminal, kSelectLine);
+}
+
+TEST_F(FixerTest, AsksForTheSystemManagersCode) {
+  const std::string name = "USER/KVAR01DS.DAT";
+  site.write(name, site.read(name).replace(2 * 216 + 2 * 104, 2, "\0\x2A"s));
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "41"}));
+  EXPECT_SHOWS(terminal, "Authorization refused.");
+  ASSERT_TRUE(enter(terminal, {"", "", "R", "KVAR", "01", "42"}));
+  EXPECT_SHOWS(terminal, "File(s) Within Application:");
+}
+
+TEST_F(FixerTest, TheDetailReportNamesEachRecordAndHasPages) {
+  for (int count = 0; count < 30; ++count) add_invoice(2e9);
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "6", "D", "F", "REPORT"}));
+  EXPECT_SHOWS(terminal, kSelectLine);
+
+  const std::string report = site.read("REPORT"), rule = std::string(79, '=') + "\r\n";
+  EXPECT_THAT(
+      report,
+      testing::StartsWith(
+          " \r\n"
+          "                             Data File Diagnostics                 Page   1\r\n"
+          "                             00-Dovra Systems, Inc.\r\n"
+          " \r\n"
+          "Application:KVAR\r\n"
+          "Company    :01-Acme Ltd\r\n" +
+          rule +
+          "File Name   :Record Number:Description of problem found: What 'Repair' will do\r\n" +
+          rule +
+          " \r\n"
+          "KVAR0106.DAT Total Records:       150: FR:       150:\r\n"
+          "                      2    Invalid Number                    Clean Field.   \r\n"
+          "    Inv. No.:INV1    : Cust. No.:C3    :\r\n"));
+  const std::string first_page = report.substr(0, report.find("Page   2"));
+  EXPECT_EQ(std::ranges::count(first_page, '\n'), 66 + 1);
+  EXPECT_THAT(report, HasSubstr("( 1 ) File(s) were Diagnosed. (30 Error(s) )\r\n"));
+}
+
+TEST_F(FixerTest, TheExtendedSummaryCountsByFieldOnTheScreen) {
+  add_invoice(2e9);
+  add_invoice(-2e9);
+  Launch extended = fixer();
+  extended.environment["DEBUG"] = "01";
+  Terminal terminal(extended);
+  ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "6", "S", "S"}));
+  EXPECT_SHOWS(terminal, "Extended Reporting Mode.");
+  EXPECT_EQ(terminal.row(23), "             Dn:   75: Number of Occurences:         2:");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_SHOWS(terminal, "Number of records to Delete:         0: Errors Found:         2:");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_SHOWS(terminal, "( 1 ) File(s) were Diagnosed. (2 Error(s) )");
+}
+
+TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
+  add_invoice(2e9);
+  std::filesystem::remove("DATA/KVAR0107.DAT");
+  const OpenFile held = open_file(kReceivables, 8);
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "A", "", "Y", "", "", "", ""}));
+  EXPECT_SHOWS(terminal, "The keys must be rebuilt");
+  EXPECT_SHOWS(terminal, "( 14 ) File(s) were Repaired.");
+  for (const char* word : {"KVAR0106.DAT  Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
+                           "Key 5         Done."})
+    EXPECT_THAT(terminal.received(), HasSubstr(word));
+  EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
+}
+
+TEST_F(FixerTest, ADiskThatFailsIsShownAndTheFileIsNotDone) {
+  site.write(kCustomers, site.read(kCustomers).replace(7, 1, "\x09"));
+  const std::string before = site.read(kCustomers);
+  for (const auto& [call, nth] : {std::pair{"pread64", 1}, {"pwrite64", 1}, {"fsync", 1}}) {
+    SCOPED_TRACE(call);
+    EXPECT_TRUE(site.read(kCustomers) == before);
+    Terminal terminal(fixer_failing(call, kCustomers, nth));
+    ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "1", "", "Y"}));
+    while (!terminal.shows("File(s) were")) ASSERT_TRUE(enter(terminal, {""}));
+    EXPECT_THAT(terminal.received(), HasSubstr("could not read or write"));
+    EXPECT_SHOWS(terminal, "( 0 ) File(s) were Repaired.");
+    EXPECT_FALSE(terminal.shows("Done."));
+  }
+}
+
+TEST_F(FixerTest, AReadErrorAmongTheRecordsFreesNone) {
+  const CompanyId id{"KVAP", "01"};
+  const std::string name = "DATA/KVAP0101.DAT";
+  install_company(id, "file 1 records=40 length=2000\n fields 5:T4\n");
+  for (int count = 0; count < 40; ++count) add_record(open_file(id, 1), {{5, "V"}});
+  const std::string before = site.read(name);
+
+  Terminal terminal(fixer_failing("pread64", name, 2));
+  ASSERT_TRUE(enter(terminal, {"R", "KVAP", "01", "1", "", "Y", "", "", ""}));
+  EXPECT_SHOWS(terminal, "( 0 ) File(s) were Repaired.");
+  EXPECT_TRUE(site.read(name) == before);
+}
+
+TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
+  Terminal terminal(fixer());
+  OpenFile held;
+  ASSERT_OK(open_record_file(file_dictionary_file(kReceivables), OpenMode::shared, held));
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01"}));
+  EXPECT_SHOWS(terminal, "The file is in use");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+  held.reset();
+
+  for (const char* name : {"USER/KVAR01DS.DAT", "USER/KVAR01FR.DAT"}) std::filesystem::remove(name);
+  ASSERT_TRUE(enter(terminal, {"01", "", "Y", "DATA"}));
+  EXPECT_SHOWS(terminal, "That folder or variable cannot be used.");
+  ASSERT_TRUE(enter(terminal, {"FLOPPY/"}));
+  EXPECT_SHOWS(terminal, "FLOPPY\\KVAR0101.DAT");
+  ASSERT_TRUE(enter(terminal, {"", "DATA/", "PROGS/", "Y", "", "Y"}));
+  EXPECT_SHOWS(terminal, "( 16 ) File(s) were Repaired.");
+  EXPECT_TRUE(is_sound(kReceivables, 1));
+  EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 4), "01\0\0"s);
+}
+
+TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "A", "Y"}));
+  EXPECT_SHOWS(terminal, "Reorganize and relink the company's files now.");
+  ASSERT_OK(reorganize_files({kReceivables}));
+  for (const int file : {1, 6, 7, 9, 14, 16}) EXPECT_TRUE(is_sound(kReceivables, file));
+  const int32_t master = get<int32_t>(read_records(kReceivables, 6)[1][69]);
+  EXPECT_EQ(master, 2);
+  EXPECT_EQ(read_records(kReceivables, 1)[master][18], FieldValue("C3"));
+}
+
+TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsUndone) {
+  const auto files = [&] {
+    return site.read(kCustomers) + site.read("DATA/KVAR0106.DAT") + site.read("USER/KVAR01FR.DAT");
+  };
+  const std::string before = files();
+  Launch failing = fixer();
+  failing.prefix = {"strace", "-o", "/dev/null", "-e", "inject=rename:error=ENOSPC:when=6"};
+  Terminal terminal(failing);
+  ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+  EXPECT_SHOWS(terminal, "The disk is full");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_FALSE(terminal.shows("Done.") || terminal.shows("Reorganize")) << terminal.picture();
+  EXPECT_TRUE(files() == before);
+}
+
+TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
+  const CompanyId orders{"KVOE", "01"}, billing{"KVBL", "02"};
+  install_company(orders,
+                  "file 2\n fields 65:L\nfile 8\n fields 65:L 98:T1\nfile 9\n fields 65:L\n");
+  install_company(billing, "file 2\n fields 125:L\n");
+  for (int count = 0; count < 2; ++count) add_record(open_file(orders, 2), {});
+  ASSERT_OK(delete_data_record(1, open_file(orders, 2)));
+  add_record(open_file(billing, 2), {{125, 2}});
+
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"S", "KVOE", "01", "2"}));
+  ASSERT_TRUE(terminal.press(kUp));
+  EXPECT_EQ(terminal.cursor(), (Position{2, 17}));
+
+  ASSERT_TRUE(enter(terminal, {"KVOE", "01", "2", "01", ""}));
+  EXPECT_THAT(terminal.row(23), EndsWith("USER/KVBL01FR.DAT"));
+  ASSERT_TRUE(enter(terminal, {"", "02", "02"}));
+  EXPECT_SHOWS(terminal, "Invalid entry");
+  EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:  :  :  :  :  :  :  :  :  :(Q=Quit)");
+  ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
+  EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
+}
+
+}  // namespace
+}  // namespace korvo::test
