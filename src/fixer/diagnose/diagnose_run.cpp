@@ -130,11 +130,12 @@ class DiagnoseRun {
     } else {
       print_at(clear_line(kHeadingRow), kClosingColumn, Attr::high, "%s\a", totals);
       clear_line(kCurrentFileRow);
-      if (!keys_are_stale) return wait_for_return_key();
-      print_at(kCurrentFileRow, kClosingColumn, Attr::high, "( %d ) Logical Key(s) were found.",
-               logical_keys_);
+      if (keys_are_stale)
+        print_at(kCurrentFileRow, kClosingColumn, Attr::high, "( %d ) Logical Key(s) were found.",
+                 logical_keys_);
     }
     if (keys_are_stale) show_failure({Result::key_part_damaged});
+    if (!report_.is_printed()) wait_for_return_key();  // The message's window hides the totals.
   }
 
   Selection& selection_;

@@ -134,10 +134,11 @@ TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
   Terminal terminal(fixer());
   ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "A", "", "Y", "", "", "", ""}));
   EXPECT_SHOWS(terminal, "The keys must be rebuilt");
+  ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, "( 14 ) File(s) were Repaired.");
   for (const char* word : {"KVAR0106.DAT  Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
                            "Key 5         Done."})
-    EXPECT_THAT(terminal.received(), HasSubstr(word));
+    EXPECT_SHOWS(terminal, word);
   EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
 }
 
@@ -184,7 +185,7 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
   EXPECT_SHOWS(terminal, "That folder or variable cannot be used.");
   ASSERT_TRUE(enter(terminal, {"FLOPPY/"}));
   EXPECT_SHOWS(terminal, "FLOPPY\\KVAR0101.DAT");
-  ASSERT_TRUE(enter(terminal, {"", "DATA/", "PROGS/", "Y", "", "Y"}));
+  ASSERT_TRUE(enter(terminal, {"", "DATA/", "PROGS/", "Y", "", "Y", ""}));
   EXPECT_SHOWS(terminal, "( 16 ) File(s) were Repaired.");
   EXPECT_TRUE(is_sound(kReceivables, 1));
   EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 4), "01\0\0"s);
@@ -234,7 +235,7 @@ TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   EXPECT_THAT(terminal.row(23), EndsWith("USER/KVBL01FR.DAT"));
   ASSERT_TRUE(enter(terminal, {"", "02", "02"}));
   EXPECT_SHOWS(terminal, "Invalid entry");
-  EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:  :  :  :  :  :  :  :  :  :(Q=Quit)");
+  EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:__:  :  :  :  :  :  :  :  :(Q=Quit)");
   ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
   EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
 }
