@@ -82,14 +82,16 @@ Result DependentFile::find_fields() {
   return discriminating_field_ ? Result::ok : Result::field_not_found;
 }
 
-Outcome DependentFile::renumber_dependent_references(const RecordNumberMap& map, Replacement& copy,
+Outcome DependentFile::renumber_dependent_references(const RecordNumberMap& map,
+                                                     ReplacementBatch& batch,
                                                      const ShrinkListener& listener) {
+  Replacement copy;
   Result result = copy.begin(source_.name, {.held = source_.file});
   if (result == Result::ok) result = copy_records(map, copy, listener);
   if (result == Result::ok) result = copy_rest(copy);
   if (result == Result::ok && key_changed_) result = mark_keys_damaged(copy);
   if (result == Result::ok) result = flush_record_file(copy);
-  if (result == Result::ok) copy.set_aside();
+  if (result == Result::ok) batch.take_over(copy);
   return outcome_in(source_.file, result);
 }
 

@@ -24,8 +24,8 @@ class DependentFile {
   /// `own_dictionary` is that of the company being shrunk, whose FR.DAT is held.
   Outcome open(const FileDictionary& own_dictionary);
 
-  /// Writes the file's copy with the new numbers, and sets it aside for the commit.
-  Outcome renumber_dependent_references(const RecordNumberMap& map, Replacement& copy,
+  /// Writes the file's copy with the new numbers, and hands it to the batch.
+  Outcome renumber_dependent_references(const RecordNumberMap& map, ReplacementBatch& batch,
                                         const ShrinkListener& listener);
 
  private:

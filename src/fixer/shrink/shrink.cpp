@@ -134,8 +134,7 @@ class Shrink {
       listener_.on_stage(ShrinkStage::renumbering);
       DependentFile file(request_, dependent);
       Outcome outcome = file.open(dictionary_);
-      if (outcome.ok())
-        outcome = file.renumber_dependent_references(map_, others_.emplace_back(), listener_);
+      if (outcome.ok()) outcome = file.renumber_dependent_references(map_, batch_, listener_);
       if (!outcome.ok()) return outcome;
     }
     return {};
@@ -145,18 +144,17 @@ class Shrink {
     listener_.on_stage(ShrinkStage::updating_dictionary);
     for (const ShrunkFile& file : files_)
       set_file_size(dictionary_, file_slot(file.file).file_number, file.size);
-    Replacement& replacement = others_.emplace_back();
+    Replacement replacement;
     Result result = replacement.begin(file_dictionary_file(id_), {.held = dictionary_file_});
     if (result == Result::ok) result = write_file_dictionary(dictionary_, replacement);
     if (result == Result::ok) result = flush_record_file(replacement);
+    if (result == Result::ok) batch_.take_over(replacement);
     return outcome_in_dictionary(id_, result);
   }
 
   Outcome commit() {
-    std::vector<Replacement*> all;
-    for (ShrunkFile& file : files_) all.push_back(&file.work);
-    for (Replacement& other : others_) all.push_back(&other);
-    return outcome_in(files_.front().file, Replacement::commit_together(all));
+    for (ShrunkFile& file : files_) batch_.take_over(file.work);
+    return {batch_.commit(), files_.front().name.name};
   }
 
   const ShrinkRequest& request_;
@@ -167,7 +165,7 @@ class Shrink {
   FileDictionary dictionary_;
   std::deque<ShrunkFile> files_;  ///< The data file, then its pair.
   RecordNumberMap map_;
-  std::deque<Replacement> others_;  ///< The dependents, then FR.DAT.
+  ReplacementBatch batch_;
 };
 
 }  // namespace
