@@ -5,30 +5,36 @@
 #include "core/dictionary/file_set.h"
 #include "core/dictionary/path_table.h"
 #include "core/file_names.h"
-#include "core/keys/record_keys.h"
 #include "core/records/fields.h"
 #include "engines/initializer.h"
+#include "engines/reorganize/reorganize.h"
 
 namespace korvo::bench {
 namespace {
 
-/// Writes records and keys straight into their parts, which is much faster than adding them.
+/// Writes the records in long runs and leaves the keys to Reorganize: adding them is far slower.
 void fill_standard_file(int32_t records, int step) {
+  constexpr size_t kRunBytes = 1 << 20;
   OpenFile file;
   require(open_company_files(kCompany, {{kMaster, &file, OpenMode::exclusive}}).result);
-  FileHeader header = FileHeader::empty(records);
-  for (int32_t record = step; record <= records; record += step) {
+  const Bytes buffer = file_slot(file).record_buffer();
+  std::vector<Byte> run;
+  for (int32_t record = 1; record <= records; ++record) {
     require(reset_record_fields(Section::data, file));
     require(store_field_value(Section::data, 5, random_key(2 * record), file));
     require(store_field_value(Section::data, 6, random_key(2 * record + 1), file));
     require(store_field_value(Section::data, 7, record / 100.0, file));
-    require(write_record(file_slot(file).record_buffer(), record, file));
-    require(insert_record_keys(record, file));
-    header.total_used += 1;
-    header.highest_used = record;
+    if (record % step != 0) make_free_record(buffer);
+    run.insert(run.end(), buffer.begin(), buffer.end());
+    if (run.size() < kRunBytes && record < records) continue;
+    require(write_bytes(run, (record + 1) * std::ssize(buffer) - std::ssize(run), file));
+    run.clear();
   }
-  if (step == 1) header.next_available = records + 1;
+  const FileHeader header{step == 1 ? records + 1 : 1, records / step, records,
+                          records - records % step};
   require(write_record(header, 0, file));
+  require(file.close());
+  require(reorganize_files({kCompany}));
 }
 
 }  // namespace
