@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace korvo::host {
@@ -50,31 +51,41 @@ FileCache::Pages& FileCache::all_pages() {
 FileCache::Pages::iterator FileCache::take_page() {
   Pages& pages = all_pages();
   if (pages.size() < kCapacity / kPageSize) return pages.emplace(pages.begin());
-  const auto oldest = std::prev(pages.end());
-  oldest->owner->write_back(*oldest);
-  oldest->owner->pages_.erase(oldest->number);
-  pages.splice(pages.begin(), pages, oldest);
-  return oldest;
+  for (;;) {
+    const auto oldest = std::prev(pages.end());
+    pages.splice(pages.begin(), pages, oldest);
+    FileCache& owner = *oldest->owner;
+    if (Shortcut& way = owner.shortcut(oldest->number); way.number == oldest->number) {
+      if (std::exchange(way.used, false)) continue;
+      way = {};
+    }
+    owner.write_back(*oldest);
+    owner.pages_.erase(oldest->number);
+    return oldest;
+  }
 }
 
 Status FileCache::fetch(std::int64_t number, Page*& page) {
+  if (Shortcut& way = shortcut(number); way.number == number) {
+    way.used = true;
+    page = way.page;
+    return failure_;
+  }
   Pages& pages = all_pages();
-  if (pages.empty() || pages.front().owner != this || pages.front().number != number) {
-    if (const auto cached = pages_.find(number); cached != pages_.end()) {
-      pages.splice(pages.begin(), pages, cached->second);
-    } else {
-      const auto fresh = take_page();
-      if (Status status = read_zero_filled(descriptor_, fresh->bytes, number * kPage);
-          !status.ok()) {
-        pages.erase(fresh);
-        return status;
-      }
-      fresh->owner = this;
-      fresh->number = number;
-      pages_.emplace(number, fresh);
+  if (const auto cached = pages_.find(number); cached != pages_.end()) {
+    pages.splice(pages.begin(), pages, cached->second);
+  } else {
+    const auto fresh = take_page();
+    if (Status status = read_zero_filled(descriptor_, fresh->bytes, number * kPage); !status.ok()) {
+      pages.erase(fresh);
+      return status;
     }
+    fresh->owner = this;
+    fresh->number = number;
+    pages_.emplace(number, fresh);
   }
   page = &pages.front();
+  shortcut(number) = {page, number};
   return failure_;
 }
 
@@ -153,6 +164,7 @@ Status FileCache::flush() {
 void FileCache::drop_pages() {
   for (const auto& [number, page] : pages_) all_pages().erase(page);
   pages_.clear();
+  shortcuts_.fill({});
 }
 
 }  // namespace korvo::host

@@ -9,7 +9,7 @@
 namespace korvo::host {
 
 /// One file's share of the process's page cache. Only a file that nobody else can open is cached,
-/// so a page never goes stale. When the cache is full, the page unused for longest makes room.
+/// so a page never goes stale. When the cache is full, a page that has long been unused makes room.
 class FileCache {
  public:
   static constexpr std::size_t kPageSize = 16 << 10;
@@ -48,7 +48,18 @@ class FileCache {
   };
   using Pages = std::list<Page>;
 
-  /// Of all files, the most recently used first.
+  /// Finds a page without touching the map or the list, whose nodes lie all over the memory. A walk
+  /// down a large tree would otherwise spend a third of its time on those.
+  struct Shortcut {
+    Page* page = nullptr;
+    std::int64_t number = -1;
+    bool used = false;  ///< Since the page last came to the front of the list.
+  };
+  static constexpr std::size_t kShortcuts = kCapacity / kPageSize;
+
+  Shortcut& shortcut(std::int64_t number) { return shortcuts_[number % kShortcuts]; }
+
+  /// Of all files. The next to make room is the last.
   static Pages& all_pages();
   static Pages::iterator take_page();
 
@@ -62,6 +73,7 @@ class FileCache {
   Writes writes_;
   Status failure_;
   std::unordered_map<std::int64_t, Pages::iterator> pages_;
+  std::array<Shortcut, kShortcuts> shortcuts_;
 };
 
 }  // namespace korvo::host
