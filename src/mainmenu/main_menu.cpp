@@ -7,6 +7,7 @@
 #include "mainmenu/command_line.h"
 #include "mainmenu/menu_screen.h"
 #include "mainmenu/terminal_date.h"
+#include "platform/console/hand_over.h"
 #include "runtime/selection.h"
 #include "runtime/start.h"
 #include "terminal/screen/frame.h"
@@ -77,6 +78,7 @@ void start_application(const ApplicationTableRow& row) {
 }  // namespace
 
 void run_main_menu() {
+  const std::string launcher_notice = blank_unprintable(host::take_notice());
   set_program_identity({.number = 0, .title = "", .version = "03.06", .application = kMainProgram});
   load_station_definition();
   set_attribute(Attr::normal);
@@ -86,6 +88,7 @@ void run_main_menu() {
   menu.load_application_table();
   update_station_record(DateUpdate::on_a_new_day);
   draw_main_menu(menu);
+  if (!launcher_notice.empty()) show_notice(launcher_notice.substr(0, kScreenColumns - 1));
   for (;;) {
     const MenuCommand command = read_menu_command(menu);
     if (const auto* option = std::get_if<MenuOption>(&command)) {

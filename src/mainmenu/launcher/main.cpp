@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/console/hand_over.h"
 #include "platform/system.h"
 
 namespace korvo {
@@ -46,7 +47,9 @@ std::string error_codes(host::Status status) {
   host::attach_console();
   host::Status failure;
   for (const std::string& file : {target, programs + name}) failure = become(file, {run_name});
-  host::write_console("\r\n\aProgram " + name + " Not Found.\r\n");
+  const std::string not_found = "Program " + name + " Not Found.";
+  host::write_console("\r\n\a" + not_found + "\r\n");
+  host::leave_notice(not_found);
   for (const std::string& folder : {std::string(), programs}) {
     failure = become(folder + kMainExecutable, {});
   }

@@ -8,6 +8,7 @@ namespace korvo::host {
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr const char* kNoticeVariable = "KORVO_NOTICE";
 
 }  // namespace
 
@@ -29,6 +30,14 @@ std::string left_by_previous_executable(const char* variable) {
     bytes += static_cast<char>(kHexDigits.find(digits[i]) * 16 + kHexDigits.find(digits[i + 1]));
   }
   return bytes;
+}
+
+void leave_notice(std::string_view text) { leave_for_next_executable(kNoticeVariable, text); }
+
+std::string take_notice() {
+  std::string text = left_by_previous_executable(kNoticeVariable);
+  leave_notice({});
+  return text;
 }
 
 }  // namespace korvo::host

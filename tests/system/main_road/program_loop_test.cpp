@@ -120,8 +120,15 @@ TEST_F(ProgramLoopTest, AMissingApplicationIsReportedAndTheMainMenuReturns) {
   install_company(kLedger);
   Terminal terminal(launch("KORVO.EXE"));
   ASSERT_TRUE(enter(terminal, {"1"}));
-  EXPECT_THAT(terminal.received(), HasSubstr("Program KVGL0002.EXE Not Found."));
+  EXPECT_EQ(terminal.row(23), "Program KVGL0002.EXE Not Found.");
   EXPECT_TRUE(terminal.shows(kMainMenu)) << terminal.picture();
+
+  // It holds up no keys that were typed ahead, and does not come back with the menu.
+  ASSERT_TRUE(terminal.press("1\r99\r"));
+  EXPECT_TRUE(terminal.shows(kUtilitiesMenu)) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"Q"}));
+  EXPECT_TRUE(terminal.shows(kMainMenu)) << terminal.picture();
+  EXPECT_EQ(terminal.row(23), "");
 }
 
 TEST_F(ProgramLoopTest, AProgramThatCannotStartFallsBackToItsMenu) {
