@@ -8,6 +8,7 @@ namespace korvo::test {
 namespace {
 
 using testing::ElementsAre;
+using Action = Calculator::Response::Action;
 
 struct Outcome {
   std::string display;
@@ -21,11 +22,13 @@ Outcome calculate(std::string_view keys) {
   Outcome outcome;
   for (const char key : keys) {
     const auto response = calculator.press(key == '<' ? KeyCode::backspace : key_of(key));
+    if (response.action == Action::clear_tape) outcome.tape.clear();
     for (const std::string& line : response.tape) outcome.tape.emplace_back(trim(line));
     outcome.bells += response.bell;
     outcome.display = response.display_error  ? "Error"
                       : response.memory_error ? "Memory Error"
                                               : std::string(trim(display_text(calculator.shown())));
+    if (response.action == Action::send) outcome.display += " sent";
   }
   return outcome;
 }
@@ -74,6 +77,18 @@ TEST(Calculator, Arithmetic) {
            {"5mx6", "56.0000", 1},
            {"999999999m+m+", "Memory Error"},
            {"999999999m+m+mr", "0.0000"},
+           {"5m+1/0=mr", "5.0000"},
+           {"5m+tmr", "5.0000"},
+           // What is sent is what is shown.
+           {"12+3=s", "15.0000 sent"},
+           {"12+3+s", "15.0000 sent"},
+           {"12+3s", "3.0000 sent"},
+           {"1/0=s", "0.0000 sent"},
+           {"5ms", "5.0000", 1},
+           // Emptying the tape ends the number, but not the calculation.
+           {"12+3t=", "15.0000"},
+           {"12+t-3=", "9.0000"},
+           {"1.2t3", "3.0000"},
        }) {
     const Outcome outcome = calculate(keys);
     EXPECT_EQ(outcome.display, display) << keys;
@@ -87,6 +102,7 @@ TEST(Calculator, PrintsEveryEntryAndResult) {
   EXPECT_THAT(calculate("8m+/0=mcc").tape,
               ElementsAre("8.0000  M+", "8.0000  /", "0.0000  =", "Overflow Error", "",
                           "8.0000  MC", "0.0000  C"));
+  EXPECT_THAT(calculate("1+2+t3=").tape, ElementsAre("3.0000  =", "6.0000", ""));
 }
 
 TEST(Tape, ScrollsOverTheLinesThatItKeeps) {
@@ -107,7 +123,7 @@ TEST_F(CalculatorInAField, SendsWhatItShowsAndRestoresTheScreen) {
   const std::pair<std::string, std::string> cases[] = {
       {kCtrlC + "12+3+s", "15.0000"},   {kCtrlC + "12+" + kUp + "*2=" + kCtrlC + "7s", "7.0000"},
       {kCtrlC + "123456s", "123456.0"}, {kCtrlC + "12q", "old"},
-      {"X" + kCtrlC + "12s", "X12s"},
+      {"X" + kCtrlC + "12s", "X12s"},   {kCtrlC + "1.2" + kF1 + kEnter + "5s", "1.2500"},
   };
   for (const auto& [keys, expected] : cases) {
     std::string value = "old";
