@@ -17,9 +17,8 @@ constexpr Field kFileField{.row = kApplicationRow, .col = 42, .length = 2};
 
 class InitializeDialogue {
  public:
-  explicit InitializeDialogue(bool single_file) : single_file_(single_file) {}
-
-  void run() {
+  void run(bool single_file) {
+    single_file_ = single_file;
     if (select() != FormEnd::completed) return;
     warn_of_built_files();
     if (ask_are_you_sure()) return initialize_data_files();
@@ -29,7 +28,8 @@ class InitializeDialogue {
 
  private:
   FormEnd select() {
-    return run_form({application_step(id_, help(kProgram, 1)), [this] { return ask_company(); },
+    return run_form({application_step(id_, help(kProgram, 1), {.keeps_entry = true}),
+                     [this] { return ask_company(); },
                      field_step(file_number_, {.field = kFileField,
                                                .topic = help(kProgram, 3),
                                                .prepare = [this] { file_number_.clear(); },
@@ -105,8 +105,8 @@ class InitializeDialogue {
     wait_for_return_key();
   }
 
-  const bool single_file_;
-  CompanyId id_;
+  bool single_file_ = false;
+  CompanyId id_;  ///< Its application is offered again, for initializing file after file.
   std::string file_number_;
   std::vector<FileRecord> masters_;  ///< Once the selection is complete, those to initialize.
 };
@@ -116,10 +116,10 @@ class InitializeDialogue {
 void run_initialize_data_files() {
   constexpr int kSingleFile = 2;
   start_program({kProgram, "Initialize Data Files", "03.01"});
-  for (;;) {
+  for (InitializeDialogue dialogue;;) {
     paint_selection_header();
     const int choice = run_select_line({"Initialize", "Single File"}, SelectType::program_menu);
-    InitializeDialogue(choice == kSingleFile).run();
+    dialogue.run(choice == kSingleFile);
   }
 }
 

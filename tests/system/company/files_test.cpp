@@ -58,7 +58,7 @@ TEST_F(InitializeTest, WarnsOfAnyBuiltFileAndLeavesNoMasterOut) {
   Terminal terminal(launch_utility(8));
   ASSERT_TRUE(enter(terminal, {"S", "KVGL", "", "98"}));
   EXPECT_LACKS(terminal, "Warning:");
-  ASSERT_TRUE(enter(terminal, {"Y", "", "I", "KVGL", ""}));
+  ASSERT_TRUE(enter(terminal, {"Y", "", "I", "", ""}));  // The application is offered again.
   EXPECT_SHOWS(terminal, "company 01 in application KVGL.  Initializing an existing");
   ASSERT_TRUE(enter(terminal, {"N"}));
   EXPECT_SHOWS(terminal, "File(s) Not Initialized");
