@@ -32,7 +32,7 @@ bool PagedReport::start_page() {
   return std::ranges::all_of(heading_(++page_), output);
 }
 
-void PagedReport::finish() {
+void finish_report() {
   end_report_output();
   std::ignore = close_report_destination();  // A failure has been shown, and nothing follows.
 }

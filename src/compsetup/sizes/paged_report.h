@@ -17,14 +17,14 @@ class PagedReport {
   /// False once the destination has failed, which has been shown.
   [[nodiscard]] bool print_report_line(std::string_view line);
 
-  /// Releases the destination.
-  static void finish();
-
  private:
   bool start_page();
 
   Heading heading_;
   int page_ = 0;
 };
+
+/// Ends the report and releases the destination, which shows its own failure.
+void finish_report();
 
 }  // namespace korvo

@@ -1,7 +1,5 @@
 #include "compsetup/sizes/reports.h"
 
-#include <tuple>
-
 #include "compsetup/sizes/paged_report.h"
 #include "compsetup/sizes/sized_company.h"
 #include "core/base/numbers.h"
@@ -15,18 +13,18 @@ constexpr Field kFromField{.row = 6, .col = 27, .length = 3};
 constexpr Field kToField{.row = 7, .col = 27, .length = 3};
 constexpr Field kDetailField{.row = 9, .col = 26, .upper_case = true};
 
-bool print_questions(SizedCompany& company) {
-  if (!select_print_destination()) return false;
-  if (company.questions.empty()) {
-    std::ignore = close_report_destination();  // Nothing was sent that could be lost.
-    return true;
-  }
+void print_questions(const SizedCompany& company) {
   PagedReport report(
       [&](int page) { return file_sizes_heading(company.id, company.record, page); });
   for (const SizeQuestionRecord& question : company.questions) {
     if (!report.print_report_line(file_sizes_line(question))) break;
   }
-  PagedReport::finish();
+}
+
+bool report_on_company(const SizedCompany& company) {
+  if (!select_print_destination()) return false;
+  if (!company.questions.empty()) print_questions(company);
+  finish_report();
   return true;
 }
 
@@ -91,7 +89,7 @@ Result print_messages(Slot file, const MessageSelection& selection, PagedReport&
 
 }  // namespace
 
-void print_file_sizes() { select_sized_company(print_questions); }
+void print_file_sizes() { select_sized_company(report_on_company); }
 
 void print_error_messages() {
   OpenFile file;
@@ -103,7 +101,7 @@ void print_error_messages() {
     if (!selection) return;
     PagedReport report(error_messages_heading);
     result = print_messages(file, *selection, report);
-    PagedReport::finish();
+    finish_report();
   }
   show_error(result, message_file().name);
 }

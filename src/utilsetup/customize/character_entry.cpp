@@ -2,6 +2,7 @@
 
 #include "terminal/entry/prompts.h"
 #include "terminal/screen/output.h"
+#include "utilsetup/configuration/help_topics.h"
 
 namespace korvo {
 
@@ -19,7 +20,8 @@ void CharacterEntry::show(Byte byte) const {
 std::optional<ByteEntry> CharacterEntry::ask(Byte byte, ByteGrammar grammar) const {
   std::string text = format_to_buffer("%-3d", byte);
   const Field field{.row = row, .col = field_column(), .length = kByteEntryLength};
-  if (ask_field(field, text, help(2, 5)) != FieldExit::back) return parse_byte_entry(text, grammar);
+  if (ask_field(field, text, kCharacterEntryHelp) != FieldExit::back)
+    return parse_byte_entry(text, grammar);
   show(byte);
   return std::nullopt;
 }

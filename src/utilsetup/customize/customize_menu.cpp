@@ -5,6 +5,7 @@
 #include "terminal/entry/select_line.h"
 #include "terminal/screen/output.h"
 #include "terminal/screen/writer.h"
+#include "utilsetup/configuration/help_topics.h"
 #include "utilsetup/customize/editors.h"
 
 namespace korvo {
@@ -81,7 +82,7 @@ class CustomizeMenu {
 
   void select_station_number() {
     ask_on_prompt_row("Select New Station Number To Work With    (0-31,A=All)", kStationFieldColumn,
-                      help(2, 1), [&](const std::string& entry) {
+                      kStationNumberHelp, [&](const std::string& entry) {
                         const int number = decimal_value(entry);
                         if (number < 0 || number >= kConsoleCount) return reject();
                         bench_.work_on(trim(entry) == "A" ? Workbench::kAllStations : number);
@@ -97,7 +98,7 @@ class CustomizeMenu {
             : format_to_buffer("Station Number %2d     ", bench_.working_station());
     ask_on_prompt_row(
         format_to_buffer("Select New Station Type For %s(1-%d,R=Roll)", whom, types_.count()),
-        all ? kTypeForAllFieldColumn : kTypeForOneFieldColumn, help(2, 2),
+        all ? kTypeForAllFieldColumn : kTypeForOneFieldColumn, kStationTypeHelp,
         [&](const std::string& entry) {
           if (trim(entry) != "R") return assign_type(decimal_value(entry));
           list_station_types_page();

@@ -2,6 +2,7 @@
 #include "terminal/entry/keys.h"
 #include "terminal/screen/output.h"
 #include "utilsetup/configuration/byte_entry.h"
+#include "utilsetup/configuration/help_topics.h"
 #include "utilsetup/customize/editors.h"
 #include "utilsetup/customize/key_capture.h"
 #include "utilsetup/customize/key_table.h"
@@ -67,7 +68,7 @@ class KeyDesignation {
   void run() {
     paint();
     run_form({field_step(choice_, {.field = kChoiceField,
-                                   .topic = help(2, 3),
+                                   .topic = kKeyChoiceHelp,
                                    .prepare = [&] { choice_.clear(); },
                                    .accept = [&] { return act_on(trim(choice_)); }})});
   }

@@ -3,6 +3,7 @@
 #include "runtime/form.h"
 #include "terminal/screen/frame.h"
 #include "utilsetup/configuration/byte_entry.h"
+#include "utilsetup/configuration/help_topics.h"
 #include "utilsetup/configuration/instructions.h"
 
 namespace korvo {
@@ -48,9 +49,9 @@ std::optional<int> ask_name_and_mode(PrinterRecord& printer) {
   std::string name(printer.name);
   std::string mode;
   const FormEnd end = run_form(
-      {field_step(name, {.field = kNameField, .topic = help(3, 2)}),
+      {field_step(name, {.field = kNameField, .topic = kPrinterNameHelp}),
        field_step(mode, {.field = kModeField,
-                         .topic = help(3, 3),
+                         .topic = kPrintModeHelp,
                          .prepare = [&] { mode.clear(); },
                          .accept = [&] { return is_digit(mode[0]) ? Move::next() : reject(); }})});
   if (end != FormEnd::completed) return std::nullopt;
@@ -76,7 +77,7 @@ Move edit_printer_code_sequence(Bytes codes) {
     const Field field{
         .row = kFirstCodeRow + index, .col = kCodeFieldColumn, .length = kByteEntryLength};
     std::string text;
-    if (ask_field(field, text, help(3, 4)) == FieldExit::back) {
+    if (ask_field(field, text, kPrinterCodeHelp) == FieldExit::back) {
       show_code(codes, index);
       if (--index < 0) return Move::back();
       continue;

@@ -7,6 +7,7 @@
 #include "terminal/entry/select_line.h"
 #include "terminal/screen/frame.h"
 #include "utilsetup/configuration/config_file.h"
+#include "utilsetup/configuration/help_topics.h"
 #include "utilsetup/printer/printer_definition.h"
 
 namespace korvo {
@@ -65,7 +66,7 @@ bool ask_for_all_printers() {
   print_at(clear_line(kPromptRow), 0, Attr::normal, "Configure All Printers Like This One   (Y/N)");
   for (;;) {
     std::string answer = "N";
-    ask_field(kAllPrintersField, answer, help(3, 1));
+    ask_field(kAllPrintersField, answer, kAllPrintersHelp);
     if (answer == "Y" || answer == "N") return answer == "Y";
     show_error(Result::invalid_entry);
   }
@@ -74,7 +75,7 @@ bool ask_for_all_printers() {
 }  // namespace
 
 void run_specify_printer() {
-  start_program({.number = 3, .title = "Specify Printer", .version = "03.00"});
+  start_program({.number = kPrinterProgram, .title = "Specify Printer", .version = "03.00"});
   ConfigFile config;
   if (!succeeded(config.open())) goto_program("P00");
 

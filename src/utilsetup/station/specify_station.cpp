@@ -4,6 +4,7 @@
 #include "runtime/start.h"
 #include "terminal/screen/output.h"
 #include "terminal/screen/writer.h"
+#include "utilsetup/configuration/help_topics.h"
 #include "utilsetup/customize/customize_menu.h"
 #include "utilsetup/station/console_dialogue.h"
 #include "utilsetup/station/custom_terminal.h"
@@ -137,7 +138,7 @@ class SpecifyStation {
 }  // namespace
 
 void run_specify_station() {
-  set_program_identity({.number = 2, .title = "Specify Station", .version = "03.02"});
+  set_program_identity({.number = kStationProgram, .title = "Specify Station", .version = "03.02"});
   common().program_name_buffer = run_name(kUtilities, 0);
   set_attribute(Attr::normal);
   deactivate_station();
