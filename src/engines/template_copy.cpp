@@ -5,6 +5,7 @@
 
 #include "core/dictionary/file_dictionary.h"
 #include "core/dictionary/path_table.h"
+#include "core/records/probe.h"
 #include "core/records/replacement.h"
 
 namespace korvo {
@@ -82,10 +83,9 @@ Result write_dictionary(const FileName& name, const Image& image) {
   return Result::disk_full;
 }
 
-/// Only "not found" proves that a file is absent: one that another station holds is there.
+/// A file that another station holds is there.
 Result look_for(const FileName& name) {
-  OpenFile file;
-  const Result result = open_record_file(name, OpenMode::shared, file);
+  const Result result = probe_record_file(name);
   return result == Result::file_in_use ? Result::ok : result;
 }
 

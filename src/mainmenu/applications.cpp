@@ -4,7 +4,7 @@
 
 #include "core/dictionary/current_company.h"
 #include "core/folders.h"
-#include "core/records/record_file.h"
+#include "core/records/probe.h"
 
 namespace korvo {
 namespace {
@@ -43,8 +43,7 @@ const ApplicationTableRow kApplications[] = {
 
 /// One that is there but will not open counts as existing.
 bool company_dictionary_exists(const CompanyId& id) {
-  OpenFile file;
-  return open_record_file(company_dictionary_file(id), OpenMode::shared, file) != Result::not_found;
+  return probe_record_file(company_dictionary_file(id)) != Result::not_found;
 }
 
 }  // namespace

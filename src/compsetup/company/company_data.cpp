@@ -6,6 +6,7 @@
 #include "compsetup/programs.h"
 #include "core/dictionary/company_dictionary.h"
 #include "core/dictionary/current_company.h"
+#include "core/records/probe.h"
 #include "engines/template_copy.h"
 #include "runtime/authorization.h"
 #include "runtime/start.h"
@@ -24,15 +25,10 @@ void report_company_setup_step(std::string_view status) {
   flush_console_output();
 }
 
-Result try_to_open(const FileName& name) {
-  OpenFile file;
-  return open_record_file(name, OpenMode::exclusive, file);
-}
-
 Move check_templates(const CompanyId& id) {
   for (const FileName& name :
        {company_dictionary_file(id.master()), file_dictionary_file(id.master())}) {
-    if (auto result = try_to_open(name); result != Result::ok)
+    if (auto result = probe_record_file(name, OpenMode::exclusive); result != Result::ok)
       return reject(as_company_result(result), name.name);
   }
   show_data_file_versions(id, VersionPanel::application);

@@ -1,6 +1,7 @@
 #include "filemaint/backup/backup_form.h"
 
 #include "core/folders.h"
+#include "core/records/probe.h"
 #include "filemaint/backup/restore_run.h"
 #include "runtime/selection.h"
 #include "terminal/screen/output.h"
@@ -52,8 +53,7 @@ Move BackupForm::accept_company() {
   lacks_dictionaries_ = false;
   for (const int code : {kCompanyDictionaryCode, kFileDictionaryCode}) {
     const FileName name = dictionary_file_of(selection_.company, code);
-    OpenFile file;
-    const Result result = open_record_file(name, OpenMode::shared, file);
+    const Result result = probe_record_file(name);
     if (result == Result::not_found && operation_ == BackupOperation::restore) {
       lacks_dictionaries_ = true;
     } else if (result != Result::ok) {

@@ -3,6 +3,7 @@
 #include <list>
 
 #include "core/process/reporting.h"
+#include "core/records/probe.h"
 #include "core/records/replacement.h"
 #include "engines/initializer.h"
 #include "filemaint/backup/live_files.h"
@@ -75,9 +76,7 @@ class RestoreRun {
 
  private:
   bool is_missing(int code) const {
-    OpenFile file;
-    return open_record_file(dictionary_file_of(selection_.company, code), OpenMode::shared, file) ==
-           Result::not_found;
+    return probe_record_file(dictionary_file_of(selection_.company, code)) == Result::not_found;
   }
 
   /// An FR.DAT that cannot be read is no obstacle: it may be what is to be restored.

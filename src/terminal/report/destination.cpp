@@ -1,7 +1,7 @@
 // The dialogue in which the user chooses where a report goes.
 #include "core/file_names.h"
 #include "core/process/leaving.h"
-#include "core/records/record_file.h"
+#include "core/records/probe.h"
 #include "terminal/entry/prompts.h"
 #include "terminal/report/printer_port.h"
 #include "terminal/report/report_state.h"
@@ -89,9 +89,7 @@ bool choose_printer(PrintMode mode) {
 }
 
 bool may_write(const std::string& name) {
-  OpenFile file;
-  const Result result = open_record_file(name, OpenMode::exclusive, file);
-  file.reset();
+  const Result result = probe_record_file(name, OpenMode::exclusive);
   if (result == Result::not_found) return true;
   if (show_error(kHere, result, name) != Result::ok) return false;
   prompt("File already exists - Delete   (Y/N)");
