@@ -3,6 +3,7 @@
 #include <random>
 #include <thread>
 
+#include "core/keys/key_part.h"
 #include "core/records/locks.h"
 #include "support/company.h"
 
@@ -94,6 +95,19 @@ TEST_F(Operations, AnAddWhoseKeyFailsIsUndone) {
   EXPECT_OK(rewrite_data_record(1, file));
   ASSERT_OK(store_field_value(Section::data, 6, 77, file));
   EXPECT_EQ(rewrite_data_record(1, file), Result::key_part_damaged);
+}
+
+TEST_F(Operations, ARewriteThatIsTriedAgainEntersNoKeyTwice) {
+  install(5);
+  const int32_t record = add_record(file, {{6, 1}});
+  const Slot part = file_slot(file).key_slots[1];
+  const std::string key = keys_in_order(part).front();
+  ASSERT_OK(delete_index_key(text_bytes(key), part));
+
+  ASSERT_OK(store_field_value(Section::data, 6, 2, file));
+  EXPECT_EQ(rewrite_data_record(record, file), Result::key_not_found);
+  EXPECT_OK(rewrite_data_record(record, file));
+  EXPECT_TRUE(is_sound(kLedger, 1));
 }
 
 TEST_F(Operations, LockedRecordsAreAwaitedOrPassedOver) {

@@ -119,7 +119,7 @@ Result delete_record(int32_t record, Slot slot) {
     std::ignore = write_own_record(buffer, record, slot);  // A delete that fails keeps the record.
     return result;
   }
-  header_lock.release();
+  // Still under the lock: with the place filled again, old and new keys might not fit the nodes.
   return remove_record_keys(record, slot);
 }
 
@@ -136,7 +136,12 @@ Result rewrite_record(Section section, int32_t record, Slot slot, KeyRenewal ren
       result != Result::ok) {
     return report_record_file_error(result, slot);
   }
-  return section == Section::data ? renew_record_keys(record, slot, renewal) : Result::ok;
+  if (section != Section::data) return Result::ok;
+
+  // Saved even after a failure, or a second try would repeat the keys that did go in.
+  const Result result = renew_record_keys(record, slot, renewal);
+  save_key_fields(section, slot);
+  return result;
 }
 
 Result perform(Section section, int32_t& record, Slot slot, RecordOperation operation) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/keys/key_part.h"
+#include "core/records/locks.h"
 #include "core/records/operations.h"
 #include "station.h"
 #include "support/company.h"
@@ -208,6 +209,18 @@ class KilledStation : public Stations {
     EXPECT_GT(nth, least_writes);
   }
 };
+
+// Keys that outlived their record's place could outnumber the nodes, once others filled it again.
+TEST_F(KilledStation, NoRecordIsAddedWhileADeleteStillHasKeysToTakeOut) {
+  install_for(9);
+  add_record(open_file(kReceivables, kCustomers), customer(1));
+  Station victim(job([](Slot file) { return delete_data_record(1, file); }), Station::Start::held);
+  ASSERT_TRUE(victim.run_up_to_write(3));  // The record and the header are written.
+  const OpenFile file = open_file(kReceivables, kCustomers);
+  EXPECT_EQ(lock_slot_record(0, file), Result::record_locked);
+  victim.kill();
+  EXPECT_OK(lock_slot_record(0, file));
+}
 
 // A node holds ten keys: the eleventh splits the root of all four trees, and its loss merges them.
 
