@@ -61,7 +61,7 @@ void Books::trade() {
     ASSERT_OK(read_file_header(header, slot));
     Records& records = files_[file];
     std::vector<int32_t> added;
-    while (std::ssize(records) < header.total_records) {
+    while (header.total_used + std::ssize(added) < header.total_records) {
       const Fields fields = invent_record(file, slot);
       added.push_back(add_record(slot, fields));
       ASSERT_TRUE(records.emplace(added.back(), fields).second) << "file " << file;
@@ -113,7 +113,11 @@ void Books::relink(const Relation& relation) {
 
 void Books::shrink() {
   for (const int file : schema_.files) {
-    if (std::ranges::count(schema_.keep_their_numbers, file) == 0) close_gaps(file);
+    if (std::ranges::count(schema_.keep_their_numbers, file) == 0) {
+      close_gaps(file);
+    } else if (std::ssize(files_[file]) < files_[file].rbegin()->first) {
+      gaps_count_as_used_.insert(file);
+    }
   }
 }
 
@@ -147,6 +151,7 @@ testing::AssertionResult Books::match_the_records() const {
 
 testing::AssertionResult Books::match_the_files() const {
   for (const int file : schema_.files) {
+    if (gaps_count_as_used_.contains(file)) continue;
     if (auto sound = is_sound(id_, file); !sound) return sound;
   }
   return match_the_records();

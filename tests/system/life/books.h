@@ -2,6 +2,7 @@
 #pragma once
 
 #include <random>
+#include <set>
 
 #include "support/company.h"
 
@@ -65,6 +66,7 @@ class Books {
   CompanyId id_;
   Schema schema_;
   std::map<int, Records> files_;
+  std::set<int> gaps_count_as_used_;  ///< So a shrink leaves the files that keep their numbers.
   std::mt19937 random_{7};
 };
 
