@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
-#include <vector>
+
+#include "platform/files/page_pool.h"
 
 namespace korvo::host {
 namespace {
@@ -41,52 +41,15 @@ Status read_zero_filled(int descriptor, Buffer buffer, std::int64_t offset) {
 FileCache::FileCache(int descriptor, std::int64_t size, Writes writes)
     : descriptor_(descriptor), size_(size), writes_(writes) {}
 
-FileCache::~FileCache() { drop_pages(); }
-
-FileCache::Pages& FileCache::all_pages() {
-  static Pages& pages = *new Pages;  // Outlives the files that are closed at exit.
-  return pages;
-}
-
-FileCache::Pages::iterator FileCache::take_page() {
-  Pages& pages = all_pages();
-  if (pages.size() < kCapacity / kPageSize) return pages.emplace(pages.begin());
-  for (;;) {
-    const auto oldest = std::prev(pages.end());
-    pages.splice(pages.begin(), pages, oldest);
-    FileCache& owner = *oldest->owner;
-    if (Shortcut& way = owner.shortcut(oldest->number); way.number == oldest->number) {
-      if (std::exchange(way.used, false)) continue;
-      way = {};
-    }
-    owner.write_back(*oldest);
-    owner.pages_.erase(oldest->number);
-    return oldest;
-  }
-}
+FileCache::~FileCache() { pool_.release_all(*this); }
 
 Status FileCache::fetch(std::int64_t number, Page*& page) {
-  if (Shortcut& way = shortcut(number); way.number == number) {
-    way.used = true;
-    page = way.page;
-    return failure_;
-  }
-  Pages& pages = all_pages();
-  if (const auto cached = pages_.find(number); cached != pages_.end()) {
-    pages.splice(pages.begin(), pages, cached->second);
-  } else {
-    const auto fresh = take_page();
-    if (Status status = read_zero_filled(descriptor_, fresh->bytes, number * kPage); !status.ok()) {
-      pages.erase(fresh);
-      return status;
-    }
-    fresh->owner = this;
-    fresh->number = number;
-    pages_.emplace(number, fresh);
-  }
-  page = &pages.front();
-  shortcut(number) = {page, number};
-  return failure_;
+  page = pool_.find(*this, number);
+  if (page) return failure_;
+  page = &pool_.take(*this, number);
+  const Status status = read_zero_filled(descriptor_, pool_.bytes(*page), number * kPage);
+  if (!status.ok()) pool_.release(*page);
+  return status.ok() ? failure_ : status;
 }
 
 Status FileCache::read(Buffer buffer, std::int64_t offset) {
@@ -95,8 +58,7 @@ Status FileCache::read(Buffer buffer, std::int64_t offset) {
 
   if (buffer.size() >= kLongTransfer) {
     const Status written = for_each_piece(buffer, offset, [&](std::int64_t number, auto, auto) {
-      if (const auto cached = pages_.find(number); cached != pages_.end())
-        write_back(*cached->second);
+      if (Page* page = pool_.find(*this, number)) write_back(*page);
       return failure_;
     });
     return written.ok() ? read_zero_filled(descriptor_, buffer, offset) : written;
@@ -104,7 +66,7 @@ Status FileCache::read(Buffer buffer, std::int64_t offset) {
   return for_each_piece(buffer, offset, [&](std::int64_t number, std::size_t within, Buffer piece) {
     Page* page = nullptr;
     const Status status = fetch(number, page);
-    if (status.ok()) std::memmove(piece.data(), &page->bytes[within], piece.size());
+    if (status.ok()) std::memmove(piece.data(), &pool_.bytes(*page)[within], piece.size());
     return status;
   });
 }
@@ -117,9 +79,8 @@ Status FileCache::write(Data data, std::int64_t offset) {
   return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
     Page* page = nullptr;
     if (Status status = fetch(number, page); !status.ok()) return status;
-    std::memmove(&page->bytes[within], piece.data(), piece.size());
-    page->dirty_begin = std::min(page->dirty_begin, within);
-    page->dirty_end = std::max(page->dirty_end, within + piece.size());
+    std::memmove(&pool_.bytes(*page)[within], piece.data(), piece.size());
+    page->mark_dirty(within, within + piece.size());
     size_ = std::max(size_, number * kPage + static_cast<std::int64_t>(page->dirty_end));
     return Status();
   });
@@ -129,42 +90,30 @@ Status FileCache::write_through(Data data, std::int64_t offset) {
   if (Status status = write_descriptor(descriptor_, data, offset); !status.ok()) {
     // Some of the bytes may have arrived, so only the disk knows what the file now holds.
     if (writes_ == Writes::deferred) failure_ = status;
-    drop_pages();
+    pool_.release_all(*this);
     size_ = std::max<std::int64_t>(size_, lseek(descriptor_, 0, SEEK_END));
     return status;
   }
   size_ = std::max(size_, offset + std::ssize(data));
   return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
-    if (const auto cached = pages_.find(number); cached != pages_.end())
-      std::memmove(&cached->second->bytes[within], piece.data(), piece.size());
+    if (const Page* page = pool_.find(*this, number))
+      std::memmove(&pool_.bytes(*page)[within], piece.data(), piece.size());
     return Status();
   });
 }
 
 void FileCache::write_back(Page& page) {
-  if (page.dirty_begin < page.dirty_end && failure_.ok()) {
-    const Data dirty = Data(page.bytes).first(page.dirty_end).subspan(page.dirty_begin);
+  if (page.is_dirty() && failure_.ok()) {
+    const Data dirty = pool_.bytes(page).first(page.dirty_end).subspan(page.dirty_begin);
     failure_ = write_descriptor(descriptor_, dirty,
                                 page.number * kPage + static_cast<std::int64_t>(page.dirty_begin));
   }
-  page.dirty_begin = kPageSize;
-  page.dirty_end = 0;
+  page.dirty_begin = page.dirty_end = 0;
 }
 
 Status FileCache::flush() {
-  std::vector<Page*> dirty;
-  for (const auto& [number, page] : pages_) {
-    if (page->dirty_end > 0) dirty.push_back(&*page);
-  }
-  std::ranges::sort(dirty, {}, &Page::number);
-  for (Page* page : dirty) write_back(*page);
+  for (Page* page : pool_.dirty_pages(*this)) write_back(*page);
   return failure_;
-}
-
-void FileCache::drop_pages() {
-  for (const auto& [number, page] : pages_) all_pages().erase(page);
-  pages_.clear();
-  shortcuts_.fill({});
 }
 
 }  // namespace korvo::host

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <array>
-#include <list>
-#include <unordered_map>
-
 #include "platform/files/descriptor.h"
 
 namespace korvo::host {
@@ -37,43 +33,19 @@ class FileCache {
   void note_size(std::int64_t size) { size_ = size; }
 
  private:
-  struct Page {
-    Page() {}  // Leaves `bytes` unset: they are about to be read.
-
-    FileCache* owner = nullptr;
-    std::int64_t number = 0;
-    std::size_t dirty_begin = kPageSize;
-    std::size_t dirty_end = 0;
-    std::array<std::uint8_t, kPageSize> bytes;
-  };
-  using Pages = std::list<Page>;
-
-  /// Finds a page without touching the map or the list, whose nodes lie all over the memory. A walk
-  /// down a large tree would otherwise spend a third of its time on those.
-  struct Shortcut {
-    Page* page = nullptr;
-    std::int64_t number = -1;
-    bool used = false;  ///< Since the page last came to the front of the list.
-  };
-  static constexpr std::size_t kShortcuts = kCapacity / kPageSize;
-
-  Shortcut& shortcut(std::int64_t number) { return shortcuts_[number % kShortcuts]; }
-
-  /// Of all files. The next to make room is the last.
-  static Pages& all_pages();
-  static Pages::iterator take_page();
+  struct Page;
+  class Pool;
 
   Status fetch(std::int64_t number, Page*& page);
   Status write_through(Data data, std::int64_t offset);
   void write_back(Page& page);
-  void drop_pages();
+
+  static Pool pool_;
 
   int descriptor_;
   std::int64_t size_;
   Writes writes_;
   Status failure_;
-  std::unordered_map<std::int64_t, Pages::iterator> pages_;
-  std::array<Shortcut, kShortcuts> shortcuts_;
 };
 
 }  // namespace korvo::host
