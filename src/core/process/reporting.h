@@ -73,7 +73,7 @@ class HeldMessages {
 template <class Work>
 auto with_messages_held(Work work) {
   HeldMessages messages;
-  const auto result = work();
+  auto result = work();
   messages.release();
   return result;
 }

@@ -68,9 +68,9 @@ ScreenWriter choose_screen_writer(ScreenWriter access, VideoProbes probes) {
   return probes.colour ? ScreenWriter::colour : ScreenWriter::bios;
 }
 
-void activate_station(const StationRecord& record) {
-  common().active_station = record;
-  const ScreenWriter chosen = choose_screen_writer(record.screen_access);
+void activate_station(const StationRecord& station) {
+  common().active_station = station;
+  const ScreenWriter chosen = choose_screen_writer(station.screen_access);
   if (chosen != video.writer) {
     video = {.writer = chosen};
     if (chosen == ScreenWriter::terminal) {
