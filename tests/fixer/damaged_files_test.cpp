@@ -22,16 +22,19 @@ const std::string kVendors = "DATA/KVAP0101.DAT";
 const std::string kDictionary = "USER/KVAP01FR.DAT";
 constexpr int kDamagedCopies = 24;
 
-class DamagedFiles : public SiteTest {
- protected:
-  DamagedFiles() {
-    install_company(kId, R"(
+/// Room for 40 vendors, of which 30 are on file, with a key on each of two fields.
+constexpr const char* kVendorFile = R"(
 file 1 records=40 length=48
   header 200:D
   fields 5:T4 6:T8 7:D 8:J
   key 2 primary 5 nodes=12
   key 3 secondary 6 nodes=12
-)");
+)";
+
+class DamagedFiles : public SiteTest {
+ protected:
+  DamagedFiles() {
+    install_company(kId, kVendorFile);
     const OpenFile opened = open_file(kId, 1);
     for (int n = 0; n < 30; ++n) {
       add_record(opened, {{5, format_to_buffer("V%02d", n)},
