@@ -85,7 +85,8 @@ void ProgressPanel::begin_pass(std::string_view title, std::string_view label, i
 
 void ProgressPanel::reach(int32_t record) {
   const int32_t step = std::max(total_ / 100, 1);
-  if (record % step != 0 || !bar_.show(static_cast<double>(record) / total_)) return;
+  if (record % step != 0) return;
+  bar_.show(static_cast<double>(record) / total_);
   print_at(kRecordRow, kRecordColumn, Attr::high, "%ld", record);
   flush_console_output();
 }

@@ -15,18 +15,20 @@ const std::string kSelectLine = "Select- Quit,Relink:";
 /// One customer with an invoice and a ship-to address, neither linked: the first and the last job.
 class RelinkProgram : public SiteTest {
  protected:
-  RelinkProgram() {
-    install_company(kReceivables);
-    add_record(open_file(kReceivables, 1), {{18, "C1"}});
-    for (const int32_t day : {9, 8}) add_record(open_file(kReceivables, 6), {{69, 1}, {73, day}});
-    add_record(open_file(kReceivables, 15), {{69, 1}});
+  RelinkProgram() { install_customer(kReceivables); }
+
+  static void install_customer(const CompanyId& id) {
+    install_company(id);
+    add_record(open_file(id, 1), {{18, "C1"}});
+    for (const int32_t day : {9, 8}) add_record(open_file(id, 6), {{69, 1}, {73, day}});
+    add_record(open_file(id, 15), {{69, 1}});
   }
 
-  static int32_t customer(int field) {
-    return std::get<int32_t>(read_records(kReceivables, 1).at(1).at(field));
+  static int32_t customer(int field, const CompanyId& id = kReceivables) {
+    return std::get<int32_t>(read_records(id, 1).at(1).at(field));
   }
-  static int32_t first_invoice() { return customer(52); }
-  static int32_t first_address() { return customer(54); }
+  static int32_t first_invoice(const CompanyId& id = kReceivables) { return customer(52, id); }
+  static int32_t first_address(const CompanyId& id = kReceivables) { return customer(54, id); }
 
   static void leave_list(const std::string& work_file = "DATA/UTIL00WK.DAT") {
     const RelinkJob jobs[] = {{{"KVAR"}, {"01"}, RelinkJob::kDone, {work_file}},
@@ -46,11 +48,15 @@ TEST_F(RelinkProgram, RunsEveryJobThroughTheSortAndComesBack) {
   // A dictionary of the utilities themselves must not lead the job file astray.
   fs::copy_file("USER/KVAR01FR.DAT", "USER/UTIL00FR.DAT");
   install_company(kLedger);
+  const CompanyId branch{"KVAR", "02"};
+  install_customer(branch);
   Terminal terminal(launch_utility(14));
   ASSERT_TRUE(enter(terminal, {"R", "", "", "Y"}));
   EXPECT_TRUE(terminal.shows(kSelectLine)) << terminal.picture();
-  EXPECT_EQ(first_invoice(), 2);
-  EXPECT_EQ(first_address(), 1);
+  for (const CompanyId& id : {kReceivables, branch}) {
+    EXPECT_EQ(first_invoice(id), 2) << id.company;
+    EXPECT_EQ(first_address(id), 1) << id.company;
+  }
   expect_no_work_files();
 }
 
