@@ -57,7 +57,7 @@ void run_section_mode_menu(Editor& editor);
 /// Leaves the layout file open. False when the user steps back out.
 bool select_and_open_layout_file(Editor& editor);
 
-/// Saves or drops a loaded section. False when it stays: the user stepped back, or the save failed.
+/// Saves or drops a loaded section. False when it stays: the user stepped back, or did not save.
 bool ask_save_edited_section(Editor& editor);
 
 void edit_form_size(Editor& editor);

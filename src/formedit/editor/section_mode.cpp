@@ -74,8 +74,11 @@ bool ask_save_edited_section(Editor& editor) {
 
   clear_prompt_rows();
   if (answer == 'Y') {
+    // A save that succeeds leaves the program. One that was declined at the question that follows
+    // keeps the edits as surely as one that failed.
     show_mode_caption(kMode, "Save");
-    if (save_section(editor) != Result::ok) return false;
+    std::ignore = save_section(editor);
+    return false;
   }
   editor.unload();
   return true;

@@ -35,7 +35,9 @@ std::optional<CompanyId> take_update_marker() {
   std::ignore = delete_record_file(file);
 
   const std::string text(marker);
-  if (read != Result::ok || text.size() != LayoutUpdateMarker::kCapacity || !is_name_part(text))
+  // A blank inside the code or the company is taken for damage, as a shortened marker is.
+  if (read != Result::ok || text.size() != LayoutUpdateMarker::kCapacity || !is_name_part(text) ||
+      text.find(' ') != std::string::npos)
     return std::nullopt;
   return CompanyId{text.substr(0, kApplicationLength), text.substr(kApplicationLength)};
 }

@@ -145,10 +145,14 @@ TEST_F(EditorTest, ASectionThatDoesNotFitIsNotLoaded) {
   EXPECT_TRUE(terminal.row_shows(23, "0/62"));
 }
 
-TEST_F(EditorTest, AFailedSaveKeepsTheSectionForAnotherTry) {
+TEST_F(EditorTest, ADeclinedOrFailedSaveKeepsTheSectionForAnotherTry) {
   ASSERT_TRUE(read("1", "2", "1"));
   ASSERT_TRUE(enter(terminal, {"Q", "E"}));
   ASSERT_TRUE(edit({"A", "Firm"}));
+  ASSERT_TRUE(enter(terminal, {"Q", "F", "Y", "N"}));
+  EXPECT_TRUE(terminal.row_shows(22, kEditorMenu)) << terminal.picture();
+  EXPECT_EQ(terminal.row(6).substr(0, 4), "Firm");
+
   std::filesystem::create_directory("WORK00.DAT");
   ASSERT_TRUE(enter(terminal, {"Q", "F", "Y", "Y"}));
   EXPECT_TRUE(terminal.shows("WORK00.DAT")) << terminal.picture();
