@@ -31,6 +31,12 @@ TEST(KeyDecoder, MatchesSequencesAndReplaysWhatFitsNone) {
   keys.escape = "\33\33";
   EXPECT_THAT(decode(keys, {"\33[B\13\0M\33\33z", 9}, 5), ElementsAre(-12, -13, -14, -17, 'z'));
   EXPECT_THAT(decode(keys, "\33[Zq", 5), ElementsAre(27, '[', 'Z', 0, 'q'));
+  // The byte after the longest sequence that could still fit is the next key's.
+  KeySequences crossed;
+  crossed.up = "\33[AB";
+  crossed.down = "\33OAC";
+  EXPECT_THAT(decode(crossed, "\33[ACz", 6), ElementsAre(27, '[', 'A', 'C', 0, 'z'));
+  EXPECT_THAT(decode(crossed, "\33OAC\33[AB", 2), ElementsAre(-12, -11));
 
   keys.up.characters.fill('x');  // No NUL: the sequence ends with its field.
   EXPECT_THAT(decode(keys, std::string(25, 'x'), 1), ElementsAre(-11));

@@ -61,8 +61,9 @@ KeyCode KeyDecoder::decode_key_sequence(uint8_t first, const KeySequences& seque
     for (const auto& [code, sequence] : key_sequence_table(sequences)) {
       if (!begins_with(sequence, first) || sequence.empty()) continue;
       if (sequence.substr(1) == rest) return code;
+      // Another byte is read only while some sequence is longer and still fits all of them.
       may_go_on =
-          may_go_on || (rest.size() < sequence.size() && sequence[rest.size()] == rest.back());
+          may_go_on || (rest.size() + 1 < sequence.size() && sequence.substr(1).starts_with(rest));
     }
   }
   replay_.assign(rest.begin(), rest.end());
