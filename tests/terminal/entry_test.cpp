@@ -109,6 +109,17 @@ TEST_F(Entry, SelectLineChoosesOrJumps) {
   EXPECT_EQ(screen.row(22), "1=Add %s Selected.");
 }
 
+TEST_F(Entry, ARestrictedSelectLineRefusesEveryJump) {
+  for (const char* jump : {"P8", "PKVGL05", "P1234"}) {
+    type(std::string(jump) + kEnter + "q" + kEnter);
+    int choice = -1;
+    EXPECT_THAT(show([&] { choice = run_select_line({"Print"}, SelectType::restricted); }),
+                HasSubstr("/413"))
+        << jump;
+    EXPECT_EQ(choice, 0);
+  }
+}
+
 TEST_F(Entry, ConfirmationAsksUntilItIsAnswered) {
   bool sure = false;
   type("\rx\ry\r");

@@ -35,10 +35,14 @@ bool is_jump(Options options, std::string_view entry) {
 
 /// Returns when the entry is no jump that can be made.
 void try_jump(std::string_view entry, SelectType type) {
-  const auto program = parse_program_jump(entry);
-  if (!program) return;
-  if (type != SelectType::restricted) goto_program(*program);
-  show_error(Location::select_line, Result::program_jump_refused);
+  // A restricted line refuses every jump, also one whose number could not be a program's.
+  if (type == SelectType::restricted) {
+    if (parse_program_jump(entry, JumpNumber::any)) {
+      show_error(Location::select_line, Result::program_jump_refused);
+    }
+    return;
+  }
+  if (const auto program = parse_program_jump(entry)) goto_program(*program);
 }
 
 int quit(SelectType type) {
@@ -88,7 +92,7 @@ std::optional<int> match_option(Options options, std::string_view entry) {
   return std::nullopt;
 }
 
-std::optional<std::string> parse_program_jump(std::string_view entry) {
+std::optional<std::string> parse_program_jump(std::string_view entry, JumpNumber range) {
   if (entry.size() < 2 || entry.size() == 4 || entry.size() > 7) return std::nullopt;
   std::string_view application = identity().application;
   std::string_view number = entry.substr(1);
@@ -100,7 +104,7 @@ std::optional<std::string> parse_program_jump(std::string_view entry) {
     if (is_digit(application[2]) || is_digit(application[3])) return std::nullopt;
     if (!number.empty() && !is_digit(number.front())) return std::nullopt;
   }
-  if (decimal_value(number) > kHighestNumber) return std::nullopt;
+  if (range == JumpNumber::in_range && decimal_value(number) > kHighestNumber) return std::nullopt;
   return format_to_buffer("P%4.4s%02d", application, decimal_value(number));
 }
 
