@@ -77,7 +77,7 @@ TEST(Calculator, Arithmetic) {
            {"5mx6", "56.0000", 1},
            {"999999999m+m+", "Memory Error"},
            {"999999999m+m+mr", "0.0000"},
-           {"5m+1/0=mr", "5.0000"},
+           {"5m+1/0=mr", "0.0000"},
            {"5m+tmr", "5.0000"},
            // What is sent is what is shown.
            {"12+3=s", "15.0000 sent"},
@@ -101,7 +101,7 @@ TEST(Calculator, PrintsEveryEntryAndResult) {
                                                      "15.0000  +", "3.0000  =", "18.0000", ""));
   EXPECT_THAT(calculate("8m+/0=mcc").tape,
               ElementsAre("8.0000  M+", "8.0000  /", "0.0000  =", "Overflow Error", "",
-                          "8.0000  MC", "0.0000  C"));
+                          "0.0000  MC", "0.0000  C"));
   EXPECT_THAT(calculate("1+2+t3=").tape, ElementsAre("3.0000  =", "6.0000", ""));
 }
 

@@ -34,11 +34,13 @@ char command_of(KeyCode key) {
 }  // namespace
 
 Calculator::Response Calculator::press(KeyCode key) {
+  if (std::exchange(error_stands_, false)) memory_ = 0;
   if (std::exchange(memory_operation_, false)) {
     press_memory_key(command_of(key));
   } else {
     press_command(command_of(key));
   }
+  error_stands_ = response_.display_error || response_.memory_error;
   return std::exchange(response_, {});
 }
 

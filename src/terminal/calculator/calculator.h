@@ -20,6 +20,7 @@ class Calculator {
     std::vector<std::string> tape{};
   };
 
+  /// The key after an error starts afresh, the memory included.
   Response press(KeyCode key);
 
   /// On the display line: the number being typed, or after an operator the running total.
@@ -59,6 +60,7 @@ class Calculator {
   bool after_operator_ = false;  ///< And no operand since.
   bool result_produced_ = false;
   bool memory_operation_ = false;
+  bool error_stands_ = false;
   Response response_;
 };
 

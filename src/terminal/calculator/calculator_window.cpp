@@ -92,6 +92,7 @@ class CalculatorWindow {
     if (error_stands_) {
       print_at(kDisplayRow, kErrorColumn, Attr::selector, "%5r", ' ');
       print_at(kMemoryRow, 1, Attr::selector, "Memory");
+      show_value(kMemoryRow, calculator_.memory());
     }
     if (response.display_error) print_at(kDisplayRow, kErrorColumn, Attr::error, "\aError");
     if (response.memory_error) print_at(kMemoryRow, 1, Attr::error, " \aError");

@@ -45,6 +45,22 @@ TEST_F(SpecifyPrinter, ShowsAFailedWriteAndGoesOn) {
   EXPECT_TRUE(terminal.row_shows(4, "0  │UNDEFINED")) << terminal.picture();
 }
 
+TEST_F(SpecifyPrinter, EveryFieldHasHelp) {
+  Terminal terminal(launch_utility(3));
+  const std::pair<std::string, std::string> topics[] = {
+      {"", "Enter the number of a printer"},
+      {"0\r", "by which people will know this printer"},
+      {"\r", "print mode whose codes"},
+      {"1\r\r\r", "one code from the printer's manual"},
+      {".\r.\ry\r", "saves this definition for this printer only"},
+  };
+  for (const auto& [keys, text] : topics) {
+    ASSERT_TRUE(terminal.press(keys + kF1));
+    EXPECT_TRUE(terminal.shows(text)) << terminal.picture();
+    ASSERT_TRUE(terminal.press(kEscape));
+  }
+}
+
 TEST_F(SpecifyPrinter, ReturnsToTheMenuWhenTheFileIsHeld) {
   Terminal terminal(launch_utility(0));
   ASSERT_TRUE(terminal.settle());
