@@ -138,6 +138,24 @@ TEST_F(Reorganize, LeavesPartsMarkedDamagedWhenTheirCopyFails) {
   expect_customers_whole();
 }
 
+TEST_F(Reorganize, AKeyFileWhoseFolderIsUnknownEndsTheWorkOnItsCompany) {
+  install_customers({"KVAR", "02"});
+  patch(kKeyBase + 28, "Y", "DATA/KVAR0201.DAT");
+  patch(kKeyBase + 28, "Y");
+  {
+    OpenFile file;
+    FileDictionary dictionary;
+    ASSERT_OK(open_file_dictionary(kReceivables, OpenMode::exclusive, file, dictionary));
+    dictionary.find(3)->record.path_code = 40;
+    ASSERT_OK(write_file_record(*dictionary.find(3), file));
+  }
+  const std::string before = site.read(kFile);
+  EXPECT_EQ(reorganize_files({{"KVAR", "00"}}), Result::bad_description);
+  EXPECT_THAT(messages, ElementsAre(ShownMessage{{}, Result::bad_description, "UTPATHTB.DAT"}));
+  EXPECT_EQ(site.read(kFile), before);
+  EXPECT_EQ(key_states({"KVAR", "02"}), "NN");
+}
+
 TEST_F(Reorganize, GoesOnWithTheNextCompanyAfterAFailure) {
   const CompanyId held{"KVAR", "02"};
   const CompanyId last{"KVGL", "03"};

@@ -17,11 +17,6 @@ constexpr std::string_view kBasicProductPrefix = "KQ";
 constexpr std::string_view kAllFiles = "A";
 constexpr Field kFileField{.row = 4, .col = kSelectionColumn, .length = 2};
 
-int key_batch_size() {
-  const int32_t size = decimal_value(host::environment("KLOOP").value_or(""));
-  return size >= 1 && size <= kLargestKeyBatch ? size : kDefaultKeyBatch;
-}
-
 void paint_prompts() {
   paint_screen();
   print_at(kApplicationRow, 0, Attr::normal,
@@ -80,10 +75,16 @@ bool ask_selection(ReorganizeSelection& selection) {
 
 }  // namespace
 
+int key_batch_size(std::string_view setting) {
+  const int32_t size = decimal_value(setting);
+  return size >= 1 && size <= kLargestKeyBatch ? size : kDefaultKeyBatch;
+}
+
 void run_reorganize_data_files() {
   start_program({kReorganizeProgram, "Reorganize Data Files", "03.03"});
-  ReorganizeSelection selection{.id = {std::string(kAllApplications), std::string(kMasterCompany)},
-                                .batch_size = key_batch_size()};
+  ReorganizeSelection selection{
+      .id = {std::string(kAllApplications), std::string(kMasterCompany)},
+      .batch_size = key_batch_size(host::environment("KLOOP").value_or(""))};
   for (;;) {
     paint_prompts();
     run_select_line({"Reorganize"}, SelectType::program_menu);

@@ -40,6 +40,21 @@ TEST_F(ReorganizeProgram, PausesAndThenAbortsOrContinues) {
   }
 }
 
+TEST_F(ReorganizeProgram, TwoExclamationMarksTurnThePauseKeyOffForTheRestOfTheProgram) {
+  Terminal terminal(launch_utility(12));
+  for (const char* keys : {"!!s", "s"}) {
+    SCOPED_TRACE(keys);
+    patch(kKeyBase + 28, "Y");
+    ASSERT_TRUE(enter(terminal, {"R", "", ""}));
+    ASSERT_TRUE(terminal.press("Y" + kEnter + keys));
+    EXPECT_FALSE(terminal.shows("Select- Continue,Abort:")) << terminal.picture();
+    EXPECT_EQ(key_states(), "NN");
+    // The 's' that went unheeded has been typed into the select line.
+    ASSERT_TRUE(terminal.row_shows(22, "Select- Quit,Reorganize:S")) << terminal.picture();
+    ASSERT_TRUE(terminal.press(kBackspace));
+  }
+}
+
 TEST_F(ReorganizeProgram, OffersTheRebuildInPlaceWhenThereIsNoRoom) {
   std::filesystem::create_directory("DATA/KVAR0102.KEY");
   Terminal terminal(launch_utility(12));
