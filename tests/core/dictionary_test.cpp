@@ -132,6 +132,17 @@ TEST_F(Dictionary, EachConsoleHasItsOwnCompany) {
   EXPECT_EQ(console_company("KVAR"), "ZZ");
   common().console_number = 0;
   EXPECT_EQ(console_company("KVAR"), "02");
+
+  // A free record takes no company, and is the place of the next application.
+  std::string table = site.read("USER/UTAPPLTB.DAT");
+  table.replace(256, 6, 6, '\xFF');
+  site.write("USER/UTAPPLTB.DAT", table);
+  ASSERT_OK(set_current_company({"", "YY"}));
+  EXPECT_EQ(site.read("USER/UTAPPLTB.DAT").substr(256, 6), std::string(6, '\xFF'));
+  EXPECT_EQ(console_company("KVGL"), "YY");
+  ASSERT_OK(register_application({"KVPR", "04"}));
+  EXPECT_EQ(site.read("USER/UTAPPLTB.DAT").size(), 3 * 128u);
+  EXPECT_EQ(console_company("KVPR"), "04");
 }
 
 TEST_F(Dictionary, StationsThatCreateTheTablesAtOnceLoseNothing) {
