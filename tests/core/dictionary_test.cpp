@@ -1,6 +1,7 @@
 // File sets, the path table and the current-company table.
 #include <sys/wait.h>
 
+#include "core/dictionary/company_dictionary.h"
 #include "core/dictionary/current_company.h"
 #include "core/dictionary/path_table.h"
 #include "core/process/leaving.h"
@@ -44,6 +45,19 @@ TEST_F(Dictionary, AFileSetIsSharedUntilItsLastUserClosesIt) {
   const OpenFile definition = open_file(kLedger.master(), 1);
   EXPECT_OK(store_field_value(Section::data, 7, 1, definition));
   EXPECT_FALSE(host_file(definition).is_open());
+}
+
+TEST_F(Dictionary, ACompanyRecordIsReadWholeOrNotAtAll) {
+  install_company(kLedger, kSource);
+  ASSERT_OK(load_company_record(kLedger));
+  EXPECT_EQ(common().company_record.name, "Acme Ltd");
+
+  const std::string name = company_dictionary_file(kLedger).path();
+  site.write(name, site.read(name).substr(0, (kCompanyRecordNumber + 1) * 216 - 100));
+  EXPECT_EQ(load_company_record(kLedger), Result::end_of_file);
+  EXPECT_EQ(compare_bytes(bytes_of(common().company_record), bytes_of(CompanyRecord{})), 0);
+  std::filesystem::remove(name);
+  EXPECT_EQ(load_company_record(kLedger), Result::not_found);
 }
 
 TEST_F(Dictionary, ImpossibleDescriptionsAreRefused) {
@@ -132,6 +146,17 @@ TEST_F(Dictionary, EachConsoleHasItsOwnCompany) {
   EXPECT_EQ(console_company("KVAR"), "ZZ");
   common().console_number = 0;
   EXPECT_EQ(console_company("KVAR"), "02");
+
+  // A free record takes no company, and is the place of the next application.
+  std::string table = site.read("USER/UTAPPLTB.DAT");
+  table.replace(256, 6, 6, '\xFF');
+  site.write("USER/UTAPPLTB.DAT", table);
+  ASSERT_OK(set_current_company({"", "YY"}));
+  EXPECT_EQ(site.read("USER/UTAPPLTB.DAT").substr(256, 6), std::string(6, '\xFF'));
+  EXPECT_EQ(console_company("KVGL"), "YY");
+  ASSERT_OK(register_application({"KVPR", "04"}));
+  EXPECT_EQ(site.read("USER/UTAPPLTB.DAT").size(), 3 * 128u);
+  EXPECT_EQ(console_company("KVPR"), "04");
 }
 
 TEST_F(Dictionary, StationsThatCreateTheTablesAtOnceLoseNothing) {

@@ -130,6 +130,7 @@ TEST_F(KeyPart, DamageIsRefusedAndOnlyAKeyHeaderIsMarked) {
            {"marked", 28, 'Y', false},
            {"key length", 23, 9, false},
            {"entries", 25, 11, false},
+           {"nodes past the file", 11, 7, false},
            {"root", 19, 7, true},
            {"height", 21, 9, true},
            {"count", kNodeSize + 1, 11, true},
@@ -149,6 +150,23 @@ TEST_F(KeyPart, DamageIsRefusedAndOnlyAKeyHeaderIsMarked) {
     EXPECT_EQ(delete_index_key(text_bytes(key('a')), part), Result::key_part_damaged);
     EXPECT_TRUE(file() == expected);
   }
+}
+
+TEST_F(KeyPart, NoPartTakesTheNodesOfTheNext) {
+  part.reset();
+  install_company(kLedger,
+                  "file 1 records=1\nfields 5:T1 6:T1\n"
+                  "key 2 primary 5 nodes=6\nkey 3 secondary 6 nodes=6");
+  part = open_file(kLedger, 2);
+  insert("abcdefghijk");
+  ASSERT_OK(write_bytes(bytes_of('\7'), 11, part));  // One node more than the part holds.
+  const std::string expected = file();
+
+  EXPECT_EQ(insert_index_key(text_bytes(key('1')), part), Result::key_part_damaged);
+  EXPECT_EQ(delete_index_key(text_bytes(key('a')), part), Result::key_part_damaged);
+  EXPECT_TRUE(file() == expected);
+  const Slot next = file_slot(file_slot(part).master).key_slots[1];
+  EXPECT_OK(insert_index_key(text_bytes(key('a')), next));
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ Result load_company_record(const CompanyId& id) {
     return Result::ok;
   }
   if (id.is_master()) return Result::ok;
-  return read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record));
+  const Result result = read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record));
+  // A short dictionary leaves part of a record in the buffer, which must not pass for a name.
+  if (result != Result::ok) record = {};
+  return result;
 }
 
 Result read_size_questions(Slot dictionary, std::vector<SizeQuestionRecord>& questions) {

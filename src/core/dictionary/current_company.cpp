@@ -44,6 +44,8 @@ class ApplicationTable {
     if (!is_blank(application) && !lists(application)) return add(application, company);
     for (int32_t number = 1; number <= std::ssize(records_); ++number) {
       ApplicationRecord& record = records_[number - 1];
+      // Console 0's company lies within the free mark, and would make a free record a used one.
+      if (has_free_mark(bytes_of(record))) continue;
       if (!is_blank(application) && record.application != application) continue;
       record.companies[common().console_number] = company;
       if (auto result = write_record(record, number, file_); result != Result::ok) return result;

@@ -5,12 +5,35 @@
 #include "core/records/record_file.h"
 
 namespace korvo {
+namespace {
+
+/// Where the bytes of a key part must end: at the next part of its file, or by the file's end.
+Result part_limit(Slot slot, int64_t& limit) {
+  const FileSlot& entry = file_slot(slot);
+  if (entry.kind == FileSlot::Kind::key_part) {
+    const std::vector<Slot>& parts = file_slot(entry.master).key_slots;
+    const auto self = std::ranges::find(parts, slot);
+    if (self != parts.end() && std::next(self) != parts.end()) {
+      limit = file_slot(*std::next(self)).base_offset;
+      return Result::ok;
+    }
+  }
+  return record_file_size(limit, slot);
+}
+
+}  // namespace
 
 Result KeyTree::open() {
   // The record that the key belongs to is written already, so this wait must not end the process.
   if (auto result = lock_.acquire(0, slot_, short_delay); result != Result::ok) return result;
   if (auto result = read_record(header_, 0, slot_); result != Result::ok) return result;
   if (!header_.fits(file_slot(slot_).record_length)) return Result::key_part_damaged;
+  // A count of nodes that reaches into the next part would have the two trees share nodes.
+  int64_t limit = 0;
+  if (auto result = part_limit(slot_, limit); result != Result::ok) return result;
+  const int64_t end =
+      file_slot(slot_).base_offset + part_size(header_.total_nodes, file_slot(slot_).record_length);
+  if (end > limit) return Result::key_part_damaged;
   header_as_read_ = header_;
 
   const size_t size = KeyNode::buffer_size(key_length());
