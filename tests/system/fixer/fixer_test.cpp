@@ -142,6 +142,18 @@ TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
   EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
 }
 
+TEST_F(FixerTest, AFileWhoseDictionaryIsHeldIsNotDone) {
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "1", ""}));
+  OpenFile held;
+  ASSERT_OK(open_record_file(file_dictionary_file(kReceivables), OpenMode::exclusive, held));
+  ASSERT_TRUE(enter(terminal, {"Y"}));
+  EXPECT_SHOWS(terminal, "The file is in use");
+  ASSERT_TRUE(enter(terminal, {"", ""}));
+  EXPECT_SHOWS(terminal, "KVAR0101.DAT  FR Error.");
+  EXPECT_SHOWS(terminal, "( 0 ) File(s) were Repaired.");
+}
+
 TEST_F(FixerTest, ADiskThatFailsIsShownAndTheFileIsNotDone) {
   site.write(kCustomers, site.read(kCustomers).replace(7, 1, "\x09"));
   const std::string before = site.read(kCustomers);
@@ -188,7 +200,10 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
   ASSERT_TRUE(enter(terminal, {"", "DATA/", "PROGS/", "Y", "", "Y", ""}));
   EXPECT_SHOWS(terminal, "( 16 ) File(s) were Repaired.");
   EXPECT_TRUE(is_sound(kReceivables, 1));
-  EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 4), "01\0\0"s);
+  // The template's company record, and not that of the company whose DS.DAT was read before.
+  const std::string model = site.read(company_dictionary_file(kReceivables.master()).path());
+  EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 216),
+            model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
 TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
