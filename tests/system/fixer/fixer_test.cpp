@@ -74,6 +74,19 @@ TEST_F(FixerTest, ChecksEachEntryAndStepsBack) {
   EXPECT_SHOWS(terminal, kSelectLine);
 }
 
+TEST_F(FixerTest, AHelpKeyStaysUntilEscape) {
+  Launch keys_only = fixer();
+  keys_only.environment["QHELP"] = "1";
+  Terminal terminal(keys_only);
+  ASSERT_TRUE(terminal.press(kF1));
+  EXPECT_SHOWS(terminal, "Help for application:KVFX:");
+  ASSERT_TRUE(terminal.press(kEnter + "X"));
+  EXPECT_SHOWS(terminal, "Help for application:KVFX:");
+  ASSERT_TRUE(terminal.press(kEscape));
+  EXPECT_FALSE(terminal.shows("Help for application")) << terminal.picture();
+  EXPECT_SHOWS(terminal, kSelectLine);
+}
+
 TEST_F(FixerTest, AsksForTheSystemManagersCode) {
   const std::string name = "USER/KVAR01DS.DAT";
   site.write(name, site.read(name).replace(2 * 216 + 2 * 104, 2, "\0\x2A"s));
