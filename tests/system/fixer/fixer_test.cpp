@@ -206,7 +206,11 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
   held.reset();
 
   for (const char* name : {"USER/KVAR01DS.DAT", "USER/KVAR01FR.DAT"}) std::filesystem::remove(name);
-  ASSERT_TRUE(enter(terminal, {"01", "", "Y", "DATA"}));
+  ASSERT_TRUE(enter(terminal, {"01", "", "Y", "DATA/", "PROGS/", "N"}));
+  EXPECT_EQ(terminal.cursor(), (Position{2, 17}));
+  EXPECT_FALSE(std::filesystem::exists("USER/KVAR01FR.DAT"));
+
+  ASSERT_TRUE(enter(terminal, {"", "01", "", "Y", "DATA"}));
   EXPECT_SHOWS(terminal, "That folder or variable cannot be used.");
   ASSERT_TRUE(enter(terminal, {"FLOPPY/"}));
   EXPECT_SHOWS(terminal, "FLOPPY\\KVAR0101.DAT");
