@@ -214,6 +214,28 @@ TEST_F(CheckTest, EndsAShortenedFileBehindItsLastWholeRecord) {
   }
 }
 
+TEST_F(CheckTest, AFileThatKeepsItsNumbersIsJudgedByItsSizeAlone) {
+  const Company payroll{Application::kvpr, "01"};
+  const std::string name = "DATA/KVPR0105.DAT";
+  install_company(payroll.id(), "file 5 records=4 length=32\n  fields 5:T4\n");
+  const OpenFile opened = open_file(payroll.id(), 5);
+  for (const char* code : {"P1", "P2", "P3"}) add_record(opened, {{5, code}});
+  EXPECT_OK(delete_data_record(2, opened));
+  const std::string sound_file = site.read(name);
+  const auto errors_after = [&](size_t offset, char value) {
+    site.write(name, std::string(sound_file).replace(offset, 1, 1, value));
+    FileDictionary dictionary;
+    OpenFile file;
+    EXPECT_OK(open_file_dictionary(payroll.id(), OpenMode::shared, file, dictionary));
+    file.reset();
+    ErrorTally tally;
+    EXPECT_OK(check_data_file({payroll, 5}, dictionary, {}, tally).result);
+    return tally.errors;
+  };
+  for (const size_t counter : {3, 7, 15}) EXPECT_EQ(errors_after(counter, 9), 0) << counter;
+  EXPECT_EQ(errors_after(11, 9), 2);  // The header, and the dictionary's count against it.
+}
+
 TEST_F(CheckTest, ADictionaryMadeAgainTakesItsSizesFromTheFiles) {
   std::filesystem::remove(kDictionary);
   ASSERT_TRUE(

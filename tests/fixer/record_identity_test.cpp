@@ -65,6 +65,22 @@ TEST_F(RecordIdentityTest, ShowsOneOfTwoUnrelatedParents) {
   EXPECT_EQ(identify_new(5, {}), "    Pay Code:    1:");
 }
 
+TEST_F(RecordIdentityTest, AWorkOrderDetailGoesUpFromTheFunctionItNames) {
+  install(Application::kvjc,
+          "file 1\n fields 34:T3\nfile 6\n fields 5:L 95:I\nfile 8\n fields 5:L 95:I\n"
+          "file 10\n fields 5:L 8:Y1 189:I\n");
+  add(1, {{34, "WO1"}});
+  add(6, {{5, 1}, {95, 61}});
+  add(8, {{5, 1}, {95, 81}});
+  const auto detail = [&](char kind) {
+    return identify_new(10, {{5, 1}, {8, std::string(1, kind)}, {189, 3}});
+  };
+  EXPECT_EQ(detail(8), "    Det.Type:    3: Func. No.:   81:");
+  EXPECT_EQ(detail(6), "    Det.Type:    3: Func. No.:   61: W.O. No.:WO1:");
+  EXPECT_EQ(detail(1), "    Det.Type:    3: W.O. No.:WO1:");
+  EXPECT_EQ(detail(2), "    Det.Type:    3:");
+}
+
 TEST_F(RecordIdentityTest, AnAccountNumberHasThreePartsOfWhichTwoMayBeBlank) {
   company = {Application::kvgl, "01"};
   install_company(kLedger);

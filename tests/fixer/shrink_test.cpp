@@ -103,6 +103,16 @@ TEST_F(ShrinkTest, CompactsAFileAndItsPairUnderTheirOwnHeaders) {
                           Pair(3, Fields{{5, "I7"}})));
 }
 
+TEST_F(ShrinkTest, AnEmptyPairIsLeftAsItIs) {
+  const std::string pair = "DATA/KVIN0102.DAT";
+  const std::string empty = "\0\0\0\1"s + std::string(20, '\0') + std::string(6, '\xFF') +
+                            std::string(18, '\0') + std::string(24, '\x1A');
+  site.write(pair, empty);
+  ASSERT_OK(shrink_data_file({kInventory, kItems}).result);
+  EXPECT_EQ(site.read(pair), empty);
+  EXPECT_EQ(site.read("DATA/KVIN0101.DAT").substr(0, 16), "\0\0\0\4\0\0\0\3\0\0\0\3\0\0\0\3"s);
+}
+
 TEST_F(ShrinkTest, AFileThatKeepsItsNumbersLosesOnlyItsEnd) {
   fill_with_gaps(kCategories, [](int n) { return Fields{{5, std::to_string(n)}}; });
   const auto records = read_records(kInventory.id(), kCategories);

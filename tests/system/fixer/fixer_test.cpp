@@ -74,6 +74,19 @@ TEST_F(FixerTest, ChecksEachEntryAndStepsBack) {
   EXPECT_SHOWS(terminal, kSelectLine);
 }
 
+TEST_F(FixerTest, AHelpKeyStaysUntilEscape) {
+  Launch keys_only = fixer();
+  keys_only.environment["QHELP"] = "1";
+  Terminal terminal(keys_only);
+  ASSERT_TRUE(terminal.press(kF1));
+  EXPECT_SHOWS(terminal, "Help for application:KVFX:");
+  ASSERT_TRUE(terminal.press(kEnter + "X"));
+  EXPECT_SHOWS(terminal, "Help for application:KVFX:");
+  ASSERT_TRUE(terminal.press(kEscape));
+  EXPECT_FALSE(terminal.shows("Help for application")) << terminal.picture();
+  EXPECT_SHOWS(terminal, kSelectLine);
+}
+
 TEST_F(FixerTest, AsksForTheSystemManagersCode) {
   const std::string name = "USER/KVAR01DS.DAT";
   site.write(name, site.read(name).replace(2 * 216 + 2 * 104, 2, "\0\x2A"s));
@@ -142,6 +155,18 @@ TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
   EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
 }
 
+TEST_F(FixerTest, AFileWhoseDictionaryIsHeldIsNotDone) {
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "1", ""}));
+  OpenFile held;
+  ASSERT_OK(open_record_file(file_dictionary_file(kReceivables), OpenMode::exclusive, held));
+  ASSERT_TRUE(enter(terminal, {"Y"}));
+  EXPECT_SHOWS(terminal, "The file is in use");
+  ASSERT_TRUE(enter(terminal, {"", ""}));
+  EXPECT_SHOWS(terminal, "KVAR0101.DAT  FR Error.");
+  EXPECT_SHOWS(terminal, "( 0 ) File(s) were Repaired.");
+}
+
 TEST_F(FixerTest, ADiskThatFailsIsShownAndTheFileIsNotDone) {
   site.write(kCustomers, site.read(kCustomers).replace(7, 1, "\x09"));
   const std::string before = site.read(kCustomers);
@@ -181,14 +206,21 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
   held.reset();
 
   for (const char* name : {"USER/KVAR01DS.DAT", "USER/KVAR01FR.DAT"}) std::filesystem::remove(name);
-  ASSERT_TRUE(enter(terminal, {"01", "", "Y", "DATA"}));
+  ASSERT_TRUE(enter(terminal, {"01", "", "Y", "DATA/", "PROGS/", "N"}));
+  EXPECT_EQ(terminal.cursor(), (Position{2, 17}));
+  EXPECT_FALSE(std::filesystem::exists("USER/KVAR01FR.DAT"));
+
+  ASSERT_TRUE(enter(terminal, {"", "01", "", "Y", "DATA"}));
   EXPECT_SHOWS(terminal, "That folder or variable cannot be used.");
   ASSERT_TRUE(enter(terminal, {"FLOPPY/"}));
   EXPECT_SHOWS(terminal, "FLOPPY\\KVAR0101.DAT");
   ASSERT_TRUE(enter(terminal, {"", "DATA/", "PROGS/", "Y", "", "Y", ""}));
   EXPECT_SHOWS(terminal, "( 16 ) File(s) were Repaired.");
   EXPECT_TRUE(is_sound(kReceivables, 1));
-  EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 4), "01\0\0"s);
+  // The template's company record, and not that of the company whose DS.DAT was read before.
+  const std::string model = site.read(company_dictionary_file(kReceivables.master()).path());
+  EXPECT_EQ(site.read("USER/KVAR01DS.DAT").substr(0, 216),
+            model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
 TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
