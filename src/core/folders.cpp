@@ -1,6 +1,7 @@
 #include "core/folders.h"
 
 #include <set>
+#include <tuple>
 
 #include "platform/files/file.h"
 #include "platform/names.h"
@@ -65,10 +66,17 @@ std::optional<std::string> usable_folder(std::string_view typed, std::string_vie
   return std::nullopt;
 }
 
-std::vector<std::string> list_matching_files(std::string_view folder, std::string_view pattern) {
-  std::vector<std::string> names = host::find_files(std::string(folder) + std::string(pattern));
+Result list_matching_files(std::string_view folder, std::string_view pattern,
+                           std::vector<std::string>& names) {
+  const host::Status status = host::find_files(std::string(folder) + std::string(pattern), names);
   for (std::string& name : names) name = upper_case_string(name);
   std::ranges::sort(names);
+  return status.ok() ? Result::ok : Result::io_error;
+}
+
+std::vector<std::string> list_matching_files(std::string_view folder, std::string_view pattern) {
+  std::vector<std::string> names;
+  std::ignore = list_matching_files(folder, pattern, names);  // Then there are none.
   return names;
 }
 

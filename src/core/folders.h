@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/result.h"
 #include "core/file_names.h"
 
 namespace korvo {
@@ -36,7 +37,12 @@ inline bool probe_data_directory(std::string_view folder) {
 /// A typed folder, expanded, provided that it fits the path table and accepts a new file.
 std::optional<std::string> usable_folder(std::string_view typed, std::string_view probe_name);
 
-/// The names, upper-cased and sorted, that fit a pattern of `?` and `*`.
+/// The names, upper-cased and sorted, that fit a pattern of `?` and `*`. Fails with `io_error`
+/// when the folder cannot be found or read.
+Result list_matching_files(std::string_view folder, std::string_view pattern,
+                           std::vector<std::string>& names);
+
+/// The same, with none for a folder that cannot be searched.
 std::vector<std::string> list_matching_files(std::string_view folder, std::string_view pattern);
 
 /// The companies other than 00 that have a DS.DAT for an application that fits `applications`.

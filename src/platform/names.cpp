@@ -25,17 +25,24 @@ bool has_drive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
-/// The entries of `folder` (empty for the current one) that `wanted` accepts, in name order.
+/// The entries of `folder` (empty for the current one) that `wanted` accepts, in name order. A
+/// folder that cannot be read to its end sets `error`.
 template <class Predicate>
-std::vector<std::string> entries_of(const std::string& folder, Predicate wanted) {
+std::vector<std::string> entries_of(const std::string& folder, Predicate wanted,
+                                    std::error_code& error) {
   std::vector<std::string> names;
-  std::error_code error;
   for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
        !error && entry != end; entry.increment(error)) {
     if (std::string name = entry->path().filename(); wanted(name)) names.push_back(std::move(name));
   }
   std::ranges::sort(names);
   return names;
+}
+
+template <class Predicate>
+std::vector<std::string> entries_of(const std::string& folder, Predicate wanted) {
+  std::error_code ignored;  // What could be read is all that a spelling can be chosen from.
+  return entries_of(folder, wanted, ignored);
 }
 
 std::string spelling_in(const std::string& folder, std::string_view component) {
@@ -86,15 +93,27 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
          matches_pattern(name.substr(1), pattern.substr(1));
 }
 
-std::vector<std::string> find_files(std::string_view pattern) {
+Status find_files(std::string_view pattern, std::vector<std::string>& names) {
+  names.clear();
   const std::size_t start = pattern.find_last_of("\\/:") + 1;
   std::string folder;
-  if (!resolve_name(pattern.substr(0, start), folder).ok()) return {};
-  return entries_of(folder, [&](const std::string& name) {
-    std::error_code error;
-    return matches_pattern(name, pattern.substr(start)) &&
-           fs::is_regular_file(folder + name, error);
-  });
+  if (Status status = resolve_name(pattern.substr(0, start), folder); !status.ok()) return status;
+  std::error_code error;
+  names = entries_of(
+      folder,
+      [&](const std::string& name) {
+        std::error_code ignored;
+        return matches_pattern(name, pattern.substr(start)) &&
+               fs::is_regular_file(folder + name, ignored);
+      },
+      error);
+  return error ? Status(static_cast<std::errc>(error.value())) : Status();
+}
+
+std::vector<std::string> find_files(std::string_view pattern) {
+  std::vector<std::string> names;
+  std::ignore = find_files(pattern, names);  // A folder that cannot be searched holds no files.
+  return names;
 }
 
 }  // namespace korvo::host

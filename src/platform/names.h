@@ -18,6 +18,10 @@ Status resolve_name(std::string_view name, std::string& path);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
 /// The plain files that fit `pattern` (a folder, then a name with wildcards), without the folder.
+/// Fails when the folder cannot be found or read.
+Status find_files(std::string_view pattern, std::vector<std::string>& names);
+
+/// The same, with none for a folder that cannot be searched.
 std::vector<std::string> find_files(std::string_view pattern);
 
 }  // namespace korvo::host

@@ -307,6 +307,11 @@ TEST_F(Relink, TheWorkListHasAJobForEachDetailFileSelected) {
   EXPECT_EQ(jobs_of({{"KVGL", "00"}}), "KVGL02:4 KVGL02:6 ");
   EXPECT_THAT(messages,
               ElementsAre(ShownMessage{Location::program, Result::file_in_use, "KVGL01FR.DAT"}));
+
+  messages.clear();
+  const ScratchVariable gone("QUSER", "GONE/");
+  EXPECT_EQ(jobs_of({{"ALL", "00"}}), "");
+  EXPECT_THAT(messages, ElementsAre(ShownMessage{Location::program, Result::io_error, ""}));
 }
 
 }  // namespace

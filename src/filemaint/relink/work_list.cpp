@@ -16,9 +16,16 @@ constexpr std::string_view kAnyApplication = "????";
 
 Reported report(Result result) { return show_error(result, relink_work_list_file().name); }
 
+/// A search of the dictionaries that fails is shown, and then none is selected.
 std::vector<CompanyId> list_selected(const CompanyId& wanted) {
   using Names = std::vector<std::string>;
   const bool all_applications = wanted.application == kAllApplications;
+  if (Names dictionaries;
+      (wanted.is_master() || all_applications) &&
+      list_matching_files(user_folder(), "??????DS.DAT", dictionaries) != Result::ok) {
+    std::ignore = show_error(Result::io_error);
+    return {};
+  }
   std::vector<CompanyId> selected;
   for (const std::string& company :
        wanted.is_master() ? list_companies(kAnyApplication) : Names{wanted.company}) {
