@@ -39,7 +39,7 @@ enum class JumpNumber : bool { any, in_range };
 /// The text for `goto_program` that an entry such as P8, PKVGL or PKVGL05 stands for. A number
 /// above 99 is no jump, unless `any` number will do because the jump is refused anyway.
 std::optional<std::string> parse_program_jump(std::string_view entry,
-                                              JumpNumber number = JumpNumber::in_range);
+                                              JumpNumber range = JumpNumber::in_range);
 
 void ask_for_a_number();
 
