@@ -26,10 +26,6 @@ std::optional<std::string> expand_path(std::string_view path, PathKind kind);
 
 bool test_directory_writable(std::string_view folder, std::string_view probe_name);
 
-inline bool probe_program_directory(std::string_view folder) {
-  return test_directory_writable(folder, kProgramProbeName);
-}
-
 inline bool probe_data_directory(std::string_view folder) {
   return test_directory_writable(folder, kDataProbeName);
 }

@@ -4,6 +4,7 @@
 #include "core/process/switching.h"
 #include "fixer/selection/selection_form.h"
 #include "runtime/start.h"
+#include "runtime/station.h"
 #include "terminal/entry/select_line.h"
 #include "terminal/messages/help.h"
 

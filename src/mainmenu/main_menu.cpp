@@ -10,6 +10,7 @@
 #include "platform/console/hand_over.h"
 #include "runtime/selection.h"
 #include "runtime/start.h"
+#include "runtime/station.h"
 #include "terminal/screen/frame.h"
 
 namespace korvo {

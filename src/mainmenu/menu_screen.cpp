@@ -6,6 +6,8 @@
 namespace korvo {
 namespace {
 
+constexpr int kTitleRow = 1;
+constexpr int kMakerRow = 2;
 constexpr int kHeadingRuleRow = 3;
 constexpr int kFirstListRow = 4;
 constexpr int kUtilitiesRow = 11;
@@ -13,8 +15,15 @@ constexpr int kDateRuleRow = 13;
 constexpr int kSystemDateRow = 16;
 constexpr int kStationRuleRow = 17;
 
+constexpr int kTitleColumn = 21;
+constexpr int kMakerColumn = 18;
+constexpr int kHelpCaptionColumn = 5;
+constexpr int kLeftListColumn = 2;
+constexpr int kLeftListEnd = 27;
 constexpr int kCompanyColumn = 30;
 constexpr int kDividerColumn = 39;
+constexpr int kRightListColumn = 42;
+constexpr int kRightListEnd = 77;
 constexpr int kVersionColumn = 68;
 constexpr int kRightEdge = kScreenColumns - 1;
 
@@ -26,11 +35,13 @@ struct MenuLine {
   int last_column;
 };
 
-constexpr MenuLine left_line(int number) { return {kFirstListRow + number - 1, 2, 27}; }
+constexpr MenuLine left_line(int number) {
+  return {kFirstListRow + number - 1, kLeftListColumn, kLeftListEnd};
+}
 
 constexpr MenuLine right_line(int number) {
   const int row = kFirstListRow + number - kFirstRightNumber;
-  return {number == kUtilitiesNumber ? kUtilitiesRow : row, 42, 77};
+  return {number == kUtilitiesNumber ? kUtilitiesRow : row, kRightListColumn, kRightListEnd};
 }
 
 MenuLine line_of(const ApplicationTableRow& row) {
@@ -58,12 +69,12 @@ void draw_screen_frame() {
   draw_box(0, kBottomRuleRow, kRightEdge, Attr::titles);
   print_at(kHeadingRuleRow, kVersionColumn, Attr::titles, "Ver.%5.5s%2r", identity().version,
            horizontal_line());
-  print_at(kBottomRuleRow, 5, Attr::titles, "F1=Help");
+  print_at(kBottomRuleRow, kHelpCaptionColumn, Attr::titles, "F1=Help");
 }
 
 void draw_heading() {
-  print_at(1, 21, Attr::high, "Corvane Accounting System Main Menu");
-  print_at(2, 18, Attr::normal, "Made and maintained by %s", kMakerName);
+  print_at(kTitleRow, kTitleColumn, Attr::high, "Corvane Accounting System Main Menu");
+  print_at(kMakerRow, kMakerColumn, Attr::normal, "Made and maintained by %s", kMakerName);
   print_at(kHeadingRuleRow, 1, Attr::titles, "%67r", horizontal_line());
 }
 

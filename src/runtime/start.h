@@ -1,4 +1,4 @@
-// The standard start of a program, and this console's station.
+// The standard start of a program.
 #pragma once
 
 #include "core/base/result.h"
@@ -20,14 +20,5 @@ void set_program_identity(const ProgramInfo& program);
 /// program's access code and loads the company record. Leaves for Specify Station when there is no
 /// station, and for the application's menu when access is refused.
 void start_program(const ProgramInfo& program);
-
-/// Once in a process. Waits while UTCONFIG.DAT is held, and leaves for Specify Station when the
-/// station cannot be loaded.
-void load_station_definition();
-
-enum class DateUpdate { on_a_new_day, always };
-
-/// Sets the station's working date to today. Shows its failure.
-void update_station_record(DateUpdate when);
 
 }  // namespace korvo

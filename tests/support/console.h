@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "runtime/start.h"
+#include "runtime/station.h"
 #include "support/site.h"
 #include "terminal/messages/messages.h"
 #include "terminal/screen/frame.h"

@@ -1,5 +1,8 @@
 #include "core/process/switching.h"
 
+#include <optional>
+#include <string>
+
 #include "core/base/format.h"
 #include "core/dictionary/current_company.h"
 #include "core/dictionary/path_table.h"
@@ -20,6 +23,32 @@ bool is_product_outside(std::string_view application, std::string_view modules) 
   if (!application.starts_with(kProductLetter)) return false;
   const std::string_view module = application.size() == 4 ? application.substr(2) : "";
   return trim(module).size() < 2 || modules.find(module) == std::string_view::npos;
+}
+
+/// The folder of a program for this console's company, or nothing when it is not installed.
+std::optional<std::string> lookup_program_location(std::string_view application, int program) {
+  CompanyId id{.application = std::string(application)};
+  if (load_console_company(application, id.company) != Result::ok) return "";
+
+  const FileName name = company_dictionary_file(id);
+  OpenFile dictionary;
+  if (auto result = open_record_file(name, OpenMode::shared, dictionary); result != Result::ok) {
+    show_error(Location::program_location, result, name.name);
+    if (program != 0) goto_application_menu(application, program);
+    return "";
+  }
+  ProgramLocationRecord locations;
+  if (auto result = read_record(locations, kProgramLocationRecordNumber, dictionary);
+      result != Result::ok) {
+    show_error(Location::program_location, result, name.name);
+    return "";
+  }
+
+  const PathCode code = locations.folders[program];
+  if (code == 0) return std::nullopt;
+  std::string folder;
+  if (read_path_table_entry(code, folder) == kNoSuchPath) return program_folder();
+  return folder;
 }
 
 std::optional<std::string> folder_of(std::string_view application, int program) {
@@ -60,31 +89,6 @@ void goto_main_menu() {
 
 void restart_program() {
   goto_program(format_to_buffer("P%s%02d", identity().application, common().program_number));
-}
-
-std::optional<std::string> lookup_program_location(std::string_view application, int program) {
-  CompanyId id{.application = std::string(application)};
-  if (load_console_company(application, id.company) != Result::ok) return "";
-
-  const FileName name = company_dictionary_file(id);
-  OpenFile dictionary;
-  if (auto result = open_record_file(name, OpenMode::shared, dictionary); result != Result::ok) {
-    show_error(Location::program_location, result, name.name);
-    if (program != 0) goto_application_menu(application, program);
-    return "";
-  }
-  ProgramLocationRecord locations;
-  if (auto result = read_record(locations, kProgramLocationRecordNumber, dictionary);
-      result != Result::ok) {
-    show_error(Location::program_location, result, name.name);
-    return "";
-  }
-
-  const PathCode code = locations.folders[program];
-  if (code == 0) return std::nullopt;
-  std::string folder;
-  if (read_path_table_entry(code, folder) == kNoSuchPath) return program_folder();
-  return folder;
 }
 
 }  // namespace korvo

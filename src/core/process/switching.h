@@ -1,8 +1,6 @@
 // Naming the next program, which for a product application means finding where it is installed.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace korvo {
@@ -24,8 +22,5 @@ void set_exempt_modules(std::string_view modules);
 
 /// The running program again, from its start.
 [[noreturn]] void restart_program();
-
-/// The folder of a program for this console's company, or nothing when it is not installed.
-std::optional<std::string> lookup_program_location(std::string_view application, int program);
 
 }  // namespace korvo

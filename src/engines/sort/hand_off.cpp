@@ -44,10 +44,4 @@ void PendingSort::start() {
   set_next_program({}, "SORT", 0);
 }
 
-Result start_sort_job(const WholeRecordSort& sort) {
-  PendingSort pending;
-  if (auto result = pending.prepare(identity(), sort); result != Result::ok) return result;
-  pending.start();
-}
-
 }  // namespace korvo

@@ -36,7 +36,4 @@ class PendingSort {
   WorkFile job_file_;
 };
 
-/// Both steps at once, for the company of the program identity. Returns only after a failure.
-Result start_sort_job(const WholeRecordSort& sort);
-
 }  // namespace korvo

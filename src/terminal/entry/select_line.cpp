@@ -57,6 +57,11 @@ bool is_admitted_number(Options options, std::string_view entry) {
          decimal_value(entry) <= kHighestNumber;
 }
 
+/// Whether the four characters after the first are letters or digits.
+bool is_program_code(std::string_view text) {
+  return text.size() >= 5 && std::ranges::all_of(text.substr(1, 4), is_letter_or_digit);
+}
+
 }  // namespace
 
 int run_select_line(Options options, SelectType type) {
@@ -109,9 +114,5 @@ std::optional<std::string> parse_program_jump(std::string_view entry, JumpNumber
 }
 
 void ask_for_a_number() { show_notice("Please Enter A Number From The Above Menu\a"); }
-
-bool is_program_code(std::string_view text) {
-  return text.size() >= 5 && std::ranges::all_of(text.substr(1, 4), is_letter_or_digit);
-}
 
 }  // namespace korvo

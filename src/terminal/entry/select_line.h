@@ -43,7 +43,4 @@ std::optional<std::string> parse_program_jump(std::string_view entry,
 
 void ask_for_a_number();
 
-/// Whether the four characters after the first are letters or digits.
-bool is_program_code(std::string_view text);
-
 }  // namespace korvo
