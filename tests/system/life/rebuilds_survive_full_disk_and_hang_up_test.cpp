@@ -1,0 +1,196 @@
+// Expand, Convert and Reorganize with the disk full at a spread of their writes, and with the line
+// lost at a spread of them: no record is lost, nothing says it is complete, and a run with room
+// puts everything right.
+
+#include <fstream>
+
+#include "support/customers.h"
+
+namespace korvo::test {
+namespace {
+
+struct Rebuild {
+  const char* name;
+  int utility;
+  std::vector<std::string> entries;
+  std::vector<const char*> work_files;
+  int records_after;  ///< The capacity of the customers' file once the program has done its work.
+  int length_after;
+};
+
+const Rebuild kRebuilds[] = {
+    {"Expand", 10, {"E", "KVAR", "", "Y"}, {}, 100, 32},
+    {"Convert", 10, {"C", "KVAR", "01", "Y"}, {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW"}, 60, 48},
+    {"Reorganize", 12, {"R", "", "", "Y"}, {"DATA/KVAR0102.KEY", "DATA/KVAR0103.KEY"}, 60, 32},
+};
+
+constexpr const char* kCompletions[] = {"Complete", "Done.", ") File(s) Expanded",
+                                        ") File(s) are Converted"};
+constexpr const char* kFailures[] = {"The disk is full", "There is no room to rebuild"};
+
+/// What a run of a program showed on the way.
+struct Shown {
+  bool failure = false;
+  bool completion = false;
+  std::string pictures;
+};
+
+class RebuildsSurvive : public CustomersTest {
+ protected:
+  RebuildsSurvive() {
+    describe(1, &FileRecord::records_wanted, 100);
+    describe(2, &FileRecord::records_wanted, 21);
+    describe(3, &FileRecord::records_wanted, 21);
+    std::string source = kCustomers;
+    write_templates("KVAR", source.replace(source.find("length=32"), 9, "length=48"));
+    data_ = site.read(kFile);
+    dictionary_ = site.read(kDictionary);
+  }
+
+  void start_over() {
+    site.write(kFile, data_);
+    site.write(kDictionary, dictionary_);
+  }
+
+  /// Traces the writes to the files that the program works on, and lets `inject` act on them.
+  Launch traced(const Rebuild& rebuild, const std::string& output, const std::string& inject) {
+    Launch launch = launch_utility(rebuild.utility);
+    launch.prefix = {"strace", "-o", output, "-e", "trace=pwrite64"};
+    if (!inject.empty()) launch.prefix.insert(launch.prefix.end(), {"-e", "inject=" + inject});
+    for (const char* name : {kFile, kDictionary})
+      launch.prefix.insert(launch.prefix.end(), {"-P", site.path(name)});
+    for (const char* name : rebuild.work_files)
+      launch.prefix.insert(launch.prefix.end(), {"-P", site.path(name)});
+    return launch;
+  }
+
+  /// Enters the dialogue, then answers what the run asks: a message is taken note of and put away,
+  /// and the offer to rebuild in place is taken up, since that is the run with the more writes.
+  static Shown go_through(Terminal& terminal, const Rebuild& rebuild) {
+    Shown shown;
+    const auto look = [&] {
+      shown.pictures += terminal.picture();
+      for (const char* text : kCompletions) shown.completion |= terminal.shows(text);
+      for (const char* text : kFailures) shown.failure |= terminal.shows(text);
+    };
+    for (const std::string& entry : rebuild.entries) {
+      if (!terminal.press(entry + kEnter)) return shown;
+    }
+    for (int answer = 0; answer < 6 && terminal.is_running(); ++answer) {
+      look();
+      if (terminal.shows("Start Over or Continue")) {
+        if (!terminal.press("C")) break;
+      } else if (terminal.shows("Please Enter RTN") ||
+                 terminal.shows("reorganize the data files") ||
+                 std::ranges::any_of(kFailures,
+                                     [&](const char* text) { return terminal.shows(text); })) {
+        if (!terminal.press(kEnter)) break;
+      } else {
+        break;
+      }
+    }
+    return shown;
+  }
+
+  int count_writes(const Rebuild& rebuild) {
+    const std::string trace = site.path("writes.trace");
+    {
+      Terminal terminal(traced(rebuild, trace, ""));
+      const Shown shown = go_through(terminal, rebuild);
+      EXPECT_FALSE(shown.failure) << shown.pictures;
+    }
+    std::ifstream lines(trace);
+    int writes = 0;
+    for (std::string line; std::getline(lines, line);)
+      writes += line.find("pwrite64(") != std::string::npos;
+    return writes;
+  }
+
+  /// No work file is left behind, and the records are all there, whatever the state of the keys.
+  void expect_records_kept(const Rebuild& rebuild) {
+    for (const char* name : rebuild.work_files) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    EXPECT_EQ(read_records(kReceivables, 1), customers);
+  }
+
+  /// With room, the program does what it was asked, and Reorganize mends the keys it leaves.
+  void expect_rerun_puts_right(const Rebuild& rebuild) {
+    {
+      Terminal terminal(launch_utility(rebuild.utility));
+      const Shown shown = go_through(terminal, rebuild);
+      EXPECT_FALSE(shown.failure) << shown.pictures;
+    }
+    if (key_states() != "NN") {
+      Terminal terminal(launch_utility(12));
+      EXPECT_FALSE(go_through(terminal, kRebuilds[2]).failure);
+    }
+    EXPECT_EQ(key_states(), "NN");
+    expect_customers_whole();
+    EXPECT_EQ(header().total_records, rebuild.records_after);
+    EXPECT_EQ(described(1).record_length, rebuild.length_after);
+  }
+
+  /// The first, the last, and a spread between.
+  static std::vector<int> spread(int writes) {
+    std::vector<int> points;
+    const int step = std::max(1, writes / 8);
+    for (int nth = 1; nth < writes; nth += step) points.push_back(nth);
+    points.push_back(writes);
+    return points;
+  }
+
+  std::string data_;
+  std::string dictionary_;
+};
+
+TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
+  for (const Rebuild& rebuild : kRebuilds) {
+    SCOPED_TRACE(rebuild.name);
+    start_over();
+    const int writes = count_writes(rebuild);
+    ASSERT_GT(writes, 1);
+    for (const int nth : spread(writes)) {
+      for (const char* stays_full : {"", "+"}) {
+        SCOPED_TRACE(std::to_string(nth) + stays_full);
+        start_over();
+        {
+          Terminal terminal(
+              traced(rebuild, "/dev/null",
+                     "pwrite64:error=ENOSPC:when=" + std::to_string(nth) + stays_full));
+          const Shown shown = go_through(terminal, rebuild);
+          EXPECT_TRUE(shown.failure) << shown.pictures;
+          EXPECT_FALSE(shown.completion) << shown.pictures;
+        }
+        expect_records_kept(rebuild);
+        expect_rerun_puts_right(rebuild);
+      }
+    }
+  }
+}
+
+TEST_F(RebuildsSurvive, ALostLineAtAnyOfTheirWrites) {
+  for (const Rebuild& rebuild : kRebuilds) {
+    SCOPED_TRACE(rebuild.name);
+    start_over();
+    const int writes = count_writes(rebuild);
+    for (const int nth : spread(writes)) {
+      SCOPED_TRACE(nth);
+      start_over();
+      {
+        // The signal that the closing line sends, at the moment of that write.
+        Terminal terminal(
+            traced(rebuild, "/dev/null", "pwrite64:signal=HUP:when=" + std::to_string(nth)));
+        std::ignore = go_through(terminal, rebuild);
+        terminal.hang_up();
+        EXPECT_NE(terminal.wait_for_exit(), 0);
+      }
+      expect_records_kept(rebuild);
+      if (key_states() == "NN") {
+        EXPECT_TRUE(is_sound(kReceivables, 1));
+      }
+      expect_rerun_puts_right(rebuild);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvo::test
