@@ -52,15 +52,20 @@ class RebuildsSurvive : public CustomersTest {
     site.write(kDictionary, dictionary_);
   }
 
-  /// Traces the writes to the files that the program works on, and lets `inject` act on them.
-  Launch traced(const Rebuild& rebuild, const std::string& output, const std::string& inject) {
+  /// Traces the calls of `calls` on the files that the program works on, and lets `inject` act on
+  /// them.
+  Launch traced(const Rebuild& rebuild, const std::string& calls, const std::string& output,
+                const std::string& inject) {
     Launch launch = launch_utility(rebuild.utility);
-    launch.prefix = {"strace", "-o", output, "-e", "trace=pwrite64"};
+    launch.prefix = {"strace", "-o", output, "-e", "trace=" + calls};
     if (!inject.empty()) launch.prefix.insert(launch.prefix.end(), {"-e", "inject=" + inject});
-    for (const char* name : {kFile, kDictionary})
-      launch.prefix.insert(launch.prefix.end(), {"-P", site.path(name)});
-    for (const char* name : rebuild.work_files)
-      launch.prefix.insert(launch.prefix.end(), {"-P", site.path(name)});
+    // A descriptor is known by the full name, a name passed to a call as the program spells it.
+    const auto add = [&](const char* name) {
+      launch.prefix.insert(launch.prefix.end(), {"-P", site.path(name), "-P", name});
+    };
+    add(kFile);
+    add(kDictionary);
+    std::ranges::for_each(rebuild.work_files, add);
     return launch;
   }
 
@@ -92,18 +97,18 @@ class RebuildsSurvive : public CustomersTest {
     return shown;
   }
 
-  int count_writes(const Rebuild& rebuild) {
-    const std::string trace = site.path("writes.trace");
+  /// How often a run with room makes `call` on its files.
+  int count_calls(const Rebuild& rebuild, const std::string& call) {
+    const std::string trace = site.path("calls.trace");
     {
-      Terminal terminal(traced(rebuild, trace, ""));
+      Terminal terminal(traced(rebuild, call, trace, ""));
       const Shown shown = go_through(terminal, rebuild);
       EXPECT_FALSE(shown.failure) << shown.pictures;
     }
     std::ifstream lines(trace);
-    int writes = 0;
-    for (std::string line; std::getline(lines, line);)
-      writes += line.find("pwrite64(") != std::string::npos;
-    return writes;
+    int calls = 0;
+    for (std::string line; std::getline(lines, line);) calls += line.starts_with(call + '(');
+    return calls;
   }
 
   /// No work file is left behind, and the records are all there, whatever the state of the keys.
@@ -130,11 +135,11 @@ class RebuildsSurvive : public CustomersTest {
   }
 
   /// The first, the last, and a spread between.
-  static std::vector<int> spread(int writes) {
+  static std::vector<int> spread(int calls) {
     std::vector<int> points;
-    const int step = std::max(1, writes / 8);
-    for (int nth = 1; nth < writes; nth += step) points.push_back(nth);
-    points.push_back(writes);
+    const int step = std::max(1, calls / 8);
+    for (int nth = 1; nth < calls; nth += step) points.push_back(nth);
+    if (calls > 0) points.push_back(calls);
     return points;
   }
 
@@ -142,26 +147,32 @@ class RebuildsSurvive : public CustomersTest {
   std::string dictionary_;
 };
 
+// A full disk refuses a write, the space that a file reserves, the sync that puts deferred data on
+// the disk, or the second name or the new name of a file.
 TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
   for (const Rebuild& rebuild : kRebuilds) {
-    SCOPED_TRACE(rebuild.name);
-    start_over();
-    const int writes = count_writes(rebuild);
-    ASSERT_GT(writes, 1);
-    for (const int nth : spread(writes)) {
-      for (const char* stays_full : {"", "+"}) {
-        SCOPED_TRACE(std::to_string(nth) + stays_full);
-        start_over();
-        {
-          Terminal terminal(
-              traced(rebuild, "/dev/null",
-                     "pwrite64:error=ENOSPC:when=" + std::to_string(nth) + stays_full));
-          const Shown shown = go_through(terminal, rebuild);
-          EXPECT_TRUE(shown.failure) << shown.pictures;
-          EXPECT_FALSE(shown.completion) << shown.pictures;
+    for (const std::string call : {"pwrite64", "fallocate", "fsync", "link", "rename"}) {
+      SCOPED_TRACE(rebuild.name + (' ' + call));
+      start_over();
+      const int calls = count_calls(rebuild, call);
+      if (call == "pwrite64") {
+        EXPECT_GT(calls, 1);
+      }
+      for (const int nth : spread(calls)) {
+        for (const char* stays_full : {"", "+"}) {
+          SCOPED_TRACE(std::to_string(nth) + stays_full);
+          start_over();
+          {
+            Terminal terminal(
+                traced(rebuild, call, "/dev/null",
+                       call + ":error=ENOSPC:when=" + std::to_string(nth) + stays_full));
+            const Shown shown = go_through(terminal, rebuild);
+            EXPECT_TRUE(shown.failure) << shown.pictures;
+            EXPECT_FALSE(shown.completion) << shown.pictures;
+          }
+          expect_records_kept(rebuild);
+          expect_rerun_puts_right(rebuild);
         }
-        expect_records_kept(rebuild);
-        expect_rerun_puts_right(rebuild);
       }
     }
   }
@@ -171,14 +182,13 @@ TEST_F(RebuildsSurvive, ALostLineAtAnyOfTheirWrites) {
   for (const Rebuild& rebuild : kRebuilds) {
     SCOPED_TRACE(rebuild.name);
     start_over();
-    const int writes = count_writes(rebuild);
-    for (const int nth : spread(writes)) {
+    for (const int nth : spread(count_calls(rebuild, "pwrite64"))) {
       SCOPED_TRACE(nth);
       start_over();
       {
         // The signal that the closing line sends, at the moment of that write.
-        Terminal terminal(
-            traced(rebuild, "/dev/null", "pwrite64:signal=HUP:when=" + std::to_string(nth)));
+        Terminal terminal(traced(rebuild, "pwrite64", "/dev/null",
+                                 "pwrite64:signal=HUP:when=" + std::to_string(nth)));
         std::ignore = go_through(terminal, rebuild);
         terminal.hang_up();
         EXPECT_NE(terminal.wait_for_exit(), 0);
