@@ -178,19 +178,25 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
   }
 }
 
+// The program stops at the write, the line is closed, and it goes on.
 TEST_F(RebuildsSurvive, ALostLineAtAnyOfTheirWrites) {
+  const std::string trace = site.path("stop.trace");
   for (const Rebuild& rebuild : kRebuilds) {
     SCOPED_TRACE(rebuild.name);
     start_over();
     for (const int nth : spread(count_calls(rebuild, "pwrite64"))) {
       SCOPED_TRACE(nth);
       start_over();
+      std::filesystem::remove(trace);
       {
-        // The signal that the closing line sends, at the moment of that write.
-        Terminal terminal(traced(rebuild, "pwrite64", "/dev/null",
-                                 "pwrite64:signal=HUP:when=" + std::to_string(nth)));
-        std::ignore = go_through(terminal, rebuild);
+        Terminal terminal(
+            traced(rebuild, "pwrite64", trace, "pwrite64:signal=STOP:when=" + std::to_string(nth)));
+        for (const std::string& entry : rebuild.entries) terminal.type(entry + kEnter);
+        ASSERT_TRUE(terminal.wait_until(
+            [&] { return site.read("stop.trace").find("stopped by SIGSTOP") != std::string::npos; },
+            "the stop"));
         terminal.hang_up();
+        terminal.send_signal(SIGCONT);
         EXPECT_NE(terminal.wait_for_exit(), 0);
       }
       expect_records_kept(rebuild);
