@@ -178,32 +178,66 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
   }
 }
 
-// The program stops at the write, the line is closed, and it goes on.
+// A file-size limit anywhere between the size that the file has and the size that it needs.
+TEST_F(RebuildsSurvive, AFileThatCannotGrowAsFarAsItMust) {
+  for (const Rebuild& rebuild : {kRebuilds[0], kRebuilds[1]}) {
+    SCOPED_TRACE(rebuild.name);
+    start_over();
+    const auto old_size = static_cast<int64_t>(data_.size());
+    {
+      Terminal terminal(launch_utility(rebuild.utility));
+      ASSERT_FALSE(go_through(terminal, rebuild).failure);
+    }
+    const auto new_size = static_cast<int64_t>(site.read(kFile).size());
+    ASSERT_GT(new_size, old_size);
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      const int64_t limit = old_size + (new_size - old_size) * eighth / 8;
+      SCOPED_TRACE(limit);
+      start_over();
+      {
+        Launch limited = launch_utility(rebuild.utility);
+        limited.file_size_limit = limit;
+        Terminal terminal(limited);
+        const Shown shown = go_through(terminal, rebuild);
+        EXPECT_TRUE(shown.failure) << shown.pictures;
+        EXPECT_FALSE(shown.completion) << shown.pictures;
+      }
+      expect_records_kept(rebuild);
+      expect_rerun_puts_right(rebuild);
+    }
+  }
+}
+
+// The program stops at a write or at the new name of a file, the line is closed, and it goes on.
 TEST_F(RebuildsSurvive, ALostLineAtAnyOfTheirWrites) {
   const std::string trace = site.path("stop.trace");
   for (const Rebuild& rebuild : kRebuilds) {
-    SCOPED_TRACE(rebuild.name);
-    start_over();
-    for (const int nth : spread(count_calls(rebuild, "pwrite64"))) {
-      SCOPED_TRACE(nth);
+    for (const std::string call : {"pwrite64", "rename"}) {
+      SCOPED_TRACE(rebuild.name + (' ' + call));
       start_over();
-      std::filesystem::remove(trace);
-      {
-        Terminal terminal(
-            traced(rebuild, "pwrite64", trace, "pwrite64:signal=STOP:when=" + std::to_string(nth)));
-        for (const std::string& entry : rebuild.entries) terminal.type(entry + kEnter);
-        ASSERT_TRUE(terminal.wait_until(
-            [&] { return site.read("stop.trace").find("stopped by SIGSTOP") != std::string::npos; },
-            "the stop"));
-        terminal.hang_up();
-        terminal.send_signal(SIGCONT);
-        EXPECT_NE(terminal.wait_for_exit(), 0);
+      for (const int nth : spread(count_calls(rebuild, call))) {
+        SCOPED_TRACE(nth);
+        start_over();
+        std::filesystem::remove(trace);
+        {
+          Terminal terminal(
+              traced(rebuild, call, trace, call + ":signal=STOP:when=" + std::to_string(nth)));
+          for (const std::string& entry : rebuild.entries) terminal.type(entry + kEnter);
+          ASSERT_TRUE(terminal.wait_until(
+              [&] {
+                return site.read("stop.trace").find("stopped by SIGSTOP") != std::string::npos;
+              },
+              "the stop"));
+          terminal.hang_up();
+          terminal.send_signal(SIGCONT);
+          EXPECT_NE(terminal.wait_for_exit(), 0);
+        }
+        expect_records_kept(rebuild);
+        if (key_states() == "NN") {
+          EXPECT_TRUE(is_sound(kReceivables, 1));
+        }
+        expect_rerun_puts_right(rebuild);
       }
-      expect_records_kept(rebuild);
-      if (key_states() == "NN") {
-        EXPECT_TRUE(is_sound(kReceivables, 1));
-      }
-      expect_rerun_puts_right(rebuild);
     }
   }
 }
