@@ -16,21 +16,32 @@ struct Rebuild {
   std::vector<const char*> work_files;
   int records_after;  ///< The capacity of the customers' file once the program has done its work.
   int length_after;
+  /// A folder in the way of a work file, so that the keys are rebuilt inside the data file.
+  const char* blocked = nullptr;
 };
 
 const Rebuild kRebuilds[] = {
     {"Expand", 10, {"E", "KVAR", "", "Y"}, {}, 100, 32},
     {"Convert", 10, {"C", "KVAR", "01", "Y"}, {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW"}, 60, 48},
     {"Reorganize", 12, {"R", "", "", "Y"}, {"DATA/KVAR0102.KEY", "DATA/KVAR0103.KEY"}, 60, 32},
+    {"Reorganize in place",
+     12,
+     {"R", "", "", "Y"},
+     {"DATA/KVAR0103.KEY"},
+     60,
+     32,
+     "DATA/KVAR0102.KEY"},
 };
 
 constexpr const char* kCompletions[] = {"Complete", "Done.", ") File(s) Expanded",
                                         ") File(s) are Converted"};
-constexpr const char* kFailures[] = {"The disk is full", "There is no room to rebuild"};
+constexpr const char* kFailures[] = {"The disk is full"};
+constexpr const char* kNoRoomForWorkFiles = "There is no room to rebuild";
 
 /// What a run of a program showed on the way.
 struct Shown {
   bool failure = false;
+  bool no_room_for_work_files = false;
   bool completion = false;
   std::string pictures;
 };
@@ -47,16 +58,28 @@ class RebuildsSurvive : public CustomersTest {
     dictionary_ = site.read(kDictionary);
   }
 
-  void start_over() {
+  void start_over(const Rebuild& rebuild) {
     site.write(kFile, data_);
     site.write(kDictionary, dictionary_);
+    for (const Rebuild& each : kRebuilds) {
+      if (each.blocked) std::filesystem::remove(site.path(each.blocked));
+    }
+    if (rebuild.blocked) std::filesystem::create_directory(site.path(rebuild.blocked));
+  }
+
+  /// In place, the keys go in by fives, so that there are writes enough between the first and the
+  /// last.
+  Launch launch_for(const Rebuild& rebuild) {
+    Launch launch = launch_utility(rebuild.utility);
+    if (rebuild.blocked) launch.environment["KLOOP"] = "5";
+    return launch;
   }
 
   /// Traces the calls of `calls` on the files that the program works on, and lets `inject` act on
   /// them.
   Launch traced(const Rebuild& rebuild, const std::string& calls, const std::string& output,
                 const std::string& inject) {
-    Launch launch = launch_utility(rebuild.utility);
+    Launch launch = launch_for(rebuild);
     launch.prefix = {"strace", "-o", output, "-e", "trace=" + calls};
     if (!inject.empty()) launch.prefix.insert(launch.prefix.end(), {"-e", "inject=" + inject});
     // A descriptor is known by the full name, a name passed to a call as the program spells it.
@@ -77,6 +100,7 @@ class RebuildsSurvive : public CustomersTest {
       shown.pictures += terminal.picture();
       for (const char* text : kCompletions) shown.completion |= terminal.shows(text);
       for (const char* text : kFailures) shown.failure |= terminal.shows(text);
+      shown.no_room_for_work_files |= terminal.shows(kNoRoomForWorkFiles);
     };
     for (const std::string& entry : rebuild.entries) {
       if (!terminal.press(entry + kEnter)) return shown;
@@ -84,9 +108,10 @@ class RebuildsSurvive : public CustomersTest {
     for (int answer = 0; answer < 6 && terminal.is_running(); ++answer) {
       look();
       if (terminal.shows("Start Over or Continue")) {
-        if (!terminal.press("C")) break;
+        if (!terminal.press("C" + kEnter)) break;
       } else if (terminal.shows("Please Enter RTN") ||
                  terminal.shows("reorganize the data files") ||
+                 terminal.shows(kNoRoomForWorkFiles) ||
                  std::ranges::any_of(kFailures,
                                      [&](const char* text) { return terminal.shows(text); })) {
         if (!terminal.press(kEnter)) break;
@@ -120,12 +145,12 @@ class RebuildsSurvive : public CustomersTest {
   /// With room, the program does what it was asked, and Reorganize mends the keys it leaves.
   void expect_rerun_puts_right(const Rebuild& rebuild) {
     {
-      Terminal terminal(launch_utility(rebuild.utility));
+      Terminal terminal(launch_for(rebuild));
       const Shown shown = go_through(terminal, rebuild);
       EXPECT_FALSE(shown.failure) << shown.pictures;
     }
     if (key_states() != "NN") {
-      Terminal terminal(launch_utility(12));
+      Terminal terminal(launch_for(kRebuilds[2]));
       EXPECT_FALSE(go_through(terminal, kRebuilds[2]).failure);
     }
     EXPECT_EQ(key_states(), "NN");
@@ -153,7 +178,7 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
   for (const Rebuild& rebuild : kRebuilds) {
     for (const std::string call : {"pwrite64", "fallocate", "fsync", "link", "rename"}) {
       SCOPED_TRACE(rebuild.name + (' ' + call));
-      start_over();
+      start_over(rebuild);
       const int calls = count_calls(rebuild, call);
       if (call == "pwrite64") {
         EXPECT_GT(calls, 1);
@@ -161,13 +186,15 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
       for (const int nth : spread(calls)) {
         for (const char* stays_full : {"", "+"}) {
           SCOPED_TRACE(std::to_string(nth) + stays_full);
-          start_over();
+          start_over(rebuild);
           {
             Terminal terminal(
                 traced(rebuild, call, "/dev/null",
                        call + ":error=ENOSPC:when=" + std::to_string(nth) + stays_full));
             const Shown shown = go_through(terminal, rebuild);
-            EXPECT_TRUE(shown.failure) << shown.pictures;
+            // Without room for its work files, Reorganize may say so, and offer to go on without.
+            EXPECT_TRUE(shown.failure || (shown.no_room_for_work_files && !rebuild.blocked))
+                << shown.pictures;
             EXPECT_FALSE(shown.completion) << shown.pictures;
           }
           expect_records_kept(rebuild);
@@ -182,7 +209,7 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
 TEST_F(RebuildsSurvive, AFileThatCannotGrowAsFarAsItMust) {
   for (const Rebuild& rebuild : {kRebuilds[0], kRebuilds[1]}) {
     SCOPED_TRACE(rebuild.name);
-    start_over();
+    start_over(rebuild);
     const auto old_size = static_cast<int64_t>(data_.size());
     {
       Terminal terminal(launch_utility(rebuild.utility));
@@ -193,9 +220,9 @@ TEST_F(RebuildsSurvive, AFileThatCannotGrowAsFarAsItMust) {
     for (int eighth = 0; eighth < 8; ++eighth) {
       const int64_t limit = old_size + (new_size - old_size) * eighth / 8;
       SCOPED_TRACE(limit);
-      start_over();
+      start_over(rebuild);
       {
-        Launch limited = launch_utility(rebuild.utility);
+        Launch limited = launch_for(rebuild);
         limited.file_size_limit = limit;
         Terminal terminal(limited);
         const Shown shown = go_through(terminal, rebuild);
@@ -214,15 +241,23 @@ TEST_F(RebuildsSurvive, ALostLineAtAnyOfTheirWrites) {
   for (const Rebuild& rebuild : kRebuilds) {
     for (const std::string call : {"pwrite64", "rename"}) {
       SCOPED_TRACE(rebuild.name + (' ' + call));
-      start_over();
+      start_over(rebuild);
       for (const int nth : spread(count_calls(rebuild, call))) {
         SCOPED_TRACE(nth);
-        start_over();
+        start_over(rebuild);
         std::filesystem::remove(trace);
         {
           Terminal terminal(
               traced(rebuild, call, trace, call + ":signal=STOP:when=" + std::to_string(nth)));
-          for (const std::string& entry : rebuild.entries) terminal.type(entry + kEnter);
+          // Its first write comes before the offer to rebuild in place, and the rest after it.
+          if (rebuild.blocked && nth > 1) {
+            for (const std::string& entry : rebuild.entries)
+              ASSERT_TRUE(terminal.press(entry + kEnter));
+            ASSERT_TRUE(terminal.press(kEnter));
+            terminal.type("C" + kEnter);
+          } else {
+            for (const std::string& entry : rebuild.entries) terminal.type(entry + kEnter);
+          }
           ASSERT_TRUE(terminal.wait_until(
               [&] {
                 return site.read("stop.trace").find("stopped by SIGSTOP") != std::string::npos;
