@@ -18,6 +18,8 @@ struct Rebuild {
   int length_after;
   /// A folder in the way of a work file, so that the keys are rebuilt inside the data file.
   const char* blocked = nullptr;
+  /// The capacity that the file's header states, where it is not the true one.
+  int32_t stated_records = 0;
 };
 
 const Rebuild kRebuilds[] = {
@@ -31,6 +33,14 @@ const Rebuild kRebuilds[] = {
      60,
      32,
      "DATA/KVAR0102.KEY"},
+    {"Reorganize a miscounted file",
+     12,
+     {"R", "", "", "Y"},
+     {"DATA/KVAR0102.KEY", "DATA/KVAR0103.KEY"},
+     60,
+     32,
+     nullptr,
+     50},
 };
 
 constexpr const char* kCompletions[] = {"Complete", "Done.", ") File(s) Expanded",
@@ -65,6 +75,12 @@ class RebuildsSurvive : public CustomersTest {
       if (each.blocked) std::filesystem::remove(site.path(each.blocked));
     }
     if (rebuild.blocked) std::filesystem::create_directory(site.path(rebuild.blocked));
+    if (rebuild.stated_records != 0) {
+      BigEndian<int32_t> stated;
+      stated = rebuild.stated_records;
+      patch(offsetof(FileHeader, total_records),
+            {reinterpret_cast<const char*>(&stated), sizeof stated});
+    }
   }
 
   /// In place, the keys go in by fives, so that there are writes enough between the first and the
