@@ -24,7 +24,12 @@ struct Rebuild {
 
 const Rebuild kRebuilds[] = {
     {"Expand", 10, {"E", "KVAR", "", "Y"}, {}, 100, 32},
-    {"Convert", 10, {"C", "KVAR", "01", "Y"}, {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW"}, 60, 48},
+    {"Convert",
+     10,
+     {"C", "KVAR", "01", "Y"},
+     {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW", "DATA/KVAR0101.NEW.OLD", "USER/KVAR01FR.NEW.OLD"},
+     60,
+     48},
     {"Reorganize", 12, {"R", "", "", "Y"}, {"DATA/KVAR0102.KEY", "DATA/KVAR0103.KEY"}, 60, 32},
     {"Reorganize in place",
      12,
@@ -200,7 +205,11 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
         EXPECT_GT(calls, 1);
       }
       for (const int nth : spread(calls)) {
-        for (const char* stays_full : {"", "+"}) {
+        // Each rename replaces a name that exists, which takes no room. Renames refused from one on
+        // are a failing disk rather than a full one: the rename that would put the first file
+        // back is refused too.
+        for (const std::string stays_full : {"", "+"}) {
+          if (call == "rename" && !stays_full.empty()) continue;
           SCOPED_TRACE(std::to_string(nth) + stays_full);
           start_over(rebuild);
           {
