@@ -140,5 +140,17 @@ TEST_F(RecordFile, ReplacementIsAllOrNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
 }
 
+// A second name that a failed undo left behind may be the only copy of the old file.
+TEST_F(RecordFile, AReplacementKeepsWhatAnEarlierOneCouldNotPutBack) {
+  site.write("DATA/A.DAT", "current");
+  site.write("DATA/A.NEW.OLD", "only copy");
+  Replacement a;
+  ASSERT_OK(a.begin("DATA/A.DAT"));
+  ASSERT_OK(append_bytes(text_bytes("next"), a));
+  ASSERT_OK(a.commit());
+  EXPECT_EQ(site.read("DATA/A.DAT"), "next");
+  EXPECT_EQ(site.read("DATA/A.NEW.OLD"), "only copy");
+}
+
 }  // namespace
 }  // namespace korvo::test

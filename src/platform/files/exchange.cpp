@@ -25,6 +25,20 @@ Status copy_access_rights(int from, int to) {
   return {};
 }
 
+/// A name for a second name of `target`. One left by an exchange whose undo failed may be all
+/// that is left of an older file, so only a name that `target` itself holds is taken over.
+std::string free_second_name(const std::string& wanted, const std::string& target) {
+  std::string name = wanted;
+  std::error_code error;
+  for (int n = 1;
+       std::filesystem::exists(name, error) && !std::filesystem::equivalent(name, target, error);
+       ++n) {
+    name = wanted + std::to_string(n);
+  }
+  unlink(name.c_str());
+  return name;
+}
+
 }  // namespace
 
 Exchange::Exchange(File& work, const File& target, std::string_view name)
@@ -58,8 +72,7 @@ Status Exchange::prepare() {
     return status;
   if (Status status = work_->sync(); !status.ok()) return status;
 
-  const std::string kept = work_->path_ + ".OLD";
-  unlink(kept.c_str());
+  const std::string kept = free_second_name(work_->path_ + ".OLD", path_);
   if (link(path_.c_str(), kept.c_str()) == 0) {
     kept_path_ = kept;
   } else if (errno != EPERM && errno != EOPNOTSUPP) {  // Some file systems have no second names.
