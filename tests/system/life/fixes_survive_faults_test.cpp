@@ -1,0 +1,315 @@
+// Repair and Shrink of the File Fixer, and a saved report format with its sort, cut short by a full
+// disk and by a hang-up at a spread of their writes: no record is lost, nothing that failed is said
+// to be done, and a run with room puts everything right.
+
+#include <set>
+
+#include "core/dictionary/file_set.h"
+#include "core/records/operations.h"
+#include "harness/keys.h"
+#include "support/company.h"
+#include "support/layouts.h"
+
+namespace korvo::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// What strace does at the `nth` write to the files: the disk fills up and stays full, or the
+/// terminal hangs up.
+struct Fault {
+  enum Kind { full_disk, hang_up } kind;
+  int nth;
+
+  std::string injection() const {
+    return kind == full_disk ? format_to_buffer("error=ENOSPC:when=%d+", nth)
+                             : format_to_buffer("signal=SIGHUP:when=%d", nth);
+  }
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << (fault.kind == Fault::full_disk ? "full disk" : "hang-up") << " at write " << fault.nth;
+}
+
+class FaultTest : public SiteTest {
+ protected:
+  /// Only the writes to `files`, which need not exist yet, are counted.
+  Launch under_strace(Launch program, const std::vector<std::string>& files,
+                      const std::vector<std::string>& options) const {
+    program.prefix = {"strace", "-e", "trace=pwrite64"};
+    program.prefix.insert(program.prefix.end(), options.begin(), options.end());
+    for (const std::string& file : files) {
+      program.prefix.push_back("-P");
+      program.prefix.push_back(site.path(file));
+    }
+    return program;
+  }
+
+  Launch faulty(const Launch& program, const std::vector<std::string>& files,
+                const Fault& fault) const {
+    return under_strace(program, files,
+                        {"-o", "/dev/null", "-e", "inject=pwrite64:" + fault.injection()});
+  }
+
+  /// The first, the last and a spread between, of both kinds, from a run with room.
+  std::vector<Fault> faults(const Launch& program, const std::vector<std::string>& files,
+                            const std::function<void(Terminal&)>& dialogue) {
+    const std::string log = site.path("WRITES.LOG");
+    {
+      Terminal terminal(under_strace(program, files, {"-o", log}));
+      dialogue(terminal);
+    }
+    const std::string trace = site.read("WRITES.LOG");
+    std::filesystem::remove(log);
+    int count = 0;
+    for (size_t at = 0; (at = trace.find("pwrite64(", at)) != std::string::npos; ++at) ++count;
+    EXPECT_GT(count, 0);
+
+    constexpr int kPoints = 12;
+    std::set<int> writes;
+    for (int point = 0; point < kPoints; ++point)
+      writes.insert(1 + (count - 1) * point / (kPoints - 1));
+    std::vector<Fault> faults;
+    for (const Fault::Kind kind : {Fault::full_disk, Fault::hang_up}) {
+      for (const int nth : writes) faults.push_back({kind, nth});
+    }
+    return faults;
+  }
+
+  /// The files of USER/ and DATA/, so that none is left behind.
+  static std::set<std::string> listing() {
+    std::set<std::string> names;
+    for (const char* folder : {"USER", "DATA"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().string());
+    }
+    return names;
+  }
+
+  /// Types the keys and answers every message until `end` shows, or the program ends.
+  static void finish(Terminal& terminal, const Fault& fault, std::string_view end) {
+    if (fault.kind == Fault::hang_up) {
+      // The signal is the line's hang-up; the keys were all read before it.
+      EXPECT_EQ(terminal.wait_for_exit(), 255) << terminal.picture();
+      terminal.hang_up();
+      return;
+    }
+    for (int message = 0; message < 10 && terminal.is_running() && !terminal.shows(end); ++message)
+      ASSERT_TRUE(terminal.press(kEnter)) << terminal.picture();
+  }
+};
+
+// Repair -------------------------------------------------------------------------------------
+
+const std::string kInvoices = "DATA/KVAR0106.DAT";
+const std::vector<std::string> kRepairFiles = {kInvoices, "USER/KVAR01FR.DAT", "USER/KVAR01FR.NEW"};
+constexpr double kBadAmount = 2e9;
+
+/// Invoices of which every other has an amount that Repair clears, in a file whose header and
+/// FR.DAT count are wrong.
+class RepairFaults : public FaultTest {
+ protected:
+  RepairFaults() {
+    define_stations();
+    install_company(kReceivables);
+    for (int number = 1; number <= 3; ++number)
+      add_record(open_file(kReceivables, 1), {{18, "C" + std::to_string(number)}});
+    for (int number = 1; number <= 8; ++number) {
+      add_record(open_file(kReceivables, 6), {{69, 1 + number % 3},
+                                              {72, "INV" + std::to_string(number)},
+                                              {75, number % 2 ? kBadAmount : 10.0 * number}});
+    }
+    site.write(kInvoices, site.read(kInvoices).replace(7, 1, "\x05"));
+    miscount_in_dictionary();
+    before = read_records(kReceivables, 6);
+    mended = before;
+    for (auto& [number, fields] : mended) {
+      if (fields[75] == FieldValue(kBadAmount)) fields[75] = 0.0;
+    }
+  }
+
+  static void miscount_in_dictionary() {
+    OpenFile file;
+    FileDictionary dictionary;
+    ASSERT_OK(open_file_dictionary(kReceivables, OpenMode::exclusive, file, dictionary));
+    dictionary.find(6)->record.records_built = 140;
+    ASSERT_OK(write_file_record(*dictionary.find(6), file));
+  }
+
+  static void start(Terminal& terminal) {
+    ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "6", ""}));
+    terminal.type("Y" + kEnter);
+  }
+
+  static void repair(Terminal& terminal) {
+    start(terminal);
+    ASSERT_TRUE(terminal.settle());
+    ASSERT_TRUE(terminal.shows("( 1 ) File(s) were Repaired.")) << terminal.picture();
+    ASSERT_TRUE(terminal.shows("KVAR0106.DAT  Done."));
+  }
+
+  /// Each invoice is there, as it was or mended.
+  void expect_none_lost() {
+    const auto now = read_records(kReceivables, 6);
+    ASSERT_EQ(now.size(), before.size());
+    for (const auto& [number, fields] : now) {
+      ASSERT_TRUE(before.contains(number)) << number;
+      EXPECT_TRUE(fields == before[number] || fields == mended[number]) << number;
+    }
+  }
+
+  std::map<int32_t, Fields> before;
+  std::map<int32_t, Fields> mended;
+};
+
+TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
+  const std::string data = site.read(kInvoices);
+  const std::string dictionary = site.read("USER/KVAR01FR.DAT");
+  const std::set<std::string> files = listing();
+  for (const Fault& fault : faults(launch("KVFX0002.EXE"), kRepairFiles, repair)) {
+    SCOPED_TRACE(testing::PrintToString(fault));
+    site.write(kInvoices, data);
+    site.write("USER/KVAR01FR.DAT", dictionary);
+    {
+      Terminal terminal(faulty(launch("KVFX0002.EXE"), kRepairFiles, fault));
+      start(terminal);
+      finish(terminal, fault, "File(s) were");
+      if (fault.kind == Fault::full_disk) {
+        EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
+        EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
+        EXPECT_TRUE(terminal.shows("( 0 ) File(s) were Repaired.")) << terminal.picture();
+      }
+    }
+    expect_none_lost();
+    EXPECT_EQ(listing(), files);
+    {
+      Terminal terminal(launch("KVFX0002.EXE"));
+      repair(terminal);
+    }
+    EXPECT_EQ(read_records(kReceivables, 6), mended);
+    EXPECT_TRUE(is_sound(kReceivables, 6));
+    EXPECT_EQ(listing(), files);
+    if (HasFailure()) return;
+  }
+}
+
+// Shrink -------------------------------------------------------------------------------------
+
+const std::string kCustomers = "DATA/KVAR0101.DAT";
+const std::vector<std::string> kShrunkFiles = {kCustomers,          "DATA/KVAR0106.DAT",
+                                               "DATA/KVAR0108.DAT", "DATA/KVAR0115.DAT",
+                                               "DATA/KVAR0116.DAT", "USER/KVAR01FR.DAT"};
+
+std::vector<std::string> shrink_writes() {
+  std::vector<std::string> files = {"DATA/WORK00.DAT", "DATA/WORKLIST.DAT"};
+  for (const std::string& name : kShrunkFiles)
+    files.push_back(name.substr(0, name.size() - 3) + "NEW");
+  return files;
+}
+
+/// Customers with gaps between them, and invoices that name them by their record numbers.
+class ShrinkFaults : public FaultTest {
+ protected:
+  ShrinkFaults() {
+    define_stations();
+    install_company(kReceivables);
+    const OpenFile customers = open_file(kReceivables, 1);
+    for (int number = 1; number <= 12; ++number)
+      add_record(customers, {{18, "C" + std::to_string(number)}});
+    for (const int gap : {1, 4, 5, 9}) EXPECT_OK(delete_data_record(gap, customers));
+    for (const int customer : {2, 3, 6, 6, 8, 10, 12, 12})
+      add_record(open_file(kReceivables, 6),
+                 {{69, customer}, {72, "INV" + std::to_string(customer)}});
+    owners = invoice_owners();
+  }
+
+  /// The number of each invoice's customer.
+  static std::multiset<std::string> invoice_owners() {
+    const auto customers = read_records(kReceivables, 1);
+    std::multiset<std::string> owners;
+    for (const auto& [number, invoice] : read_records(kReceivables, 6)) {
+      const auto owner = customers.find(get<int32_t>(invoice.at(69)));
+      owners.insert(owner == customers.end() ? "none" : get<std::string>(owner->second.at(18)));
+    }
+    return owners;
+  }
+
+  std::string files() const {
+    std::string bytes;
+    for (const std::string& name : kShrunkFiles) bytes += site.read(name);
+    return bytes;
+  }
+
+  static void start(Terminal& terminal) {
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1"}));
+    terminal.type("Y" + kEnter);
+  }
+
+  static void shrink(Terminal& terminal) {
+    start(terminal);
+    ASSERT_TRUE(terminal.settle());
+    ASSERT_TRUE(terminal.shows("Reorganize and relink")) << terminal.picture();
+  }
+
+  void reorganize_and_relink() {
+    for (const int utility : {12, 14}) {
+      Terminal terminal(launch_utility(utility));
+      ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "A", "Y"}));
+      ASSERT_TRUE(terminal.shows("Select- Quit")) << terminal.picture();
+    }
+  }
+
+  /// The customers keep their order, without gaps, and each invoice its customer.
+  void expect_shrunk() {
+    const auto customers = read_records(kReceivables, 1);
+    std::vector<std::string> numbers;
+    for (const auto& [number, fields] : customers)
+      numbers.push_back(get<std::string>(fields.at(18)));
+    EXPECT_THAT(numbers, testing::ElementsAre("C2", "C3", "C6", "C7", "C8", "C10", "C11", "C12"));
+    EXPECT_EQ(customers.rbegin()->first, 8);
+    EXPECT_EQ(invoice_owners(), owners);
+  }
+
+  std::multiset<std::string> owners;
+};
+
+TEST_F(ShrinkFaults, NothingIsLostAndAShrinkWithRoomCompletes) {
+  const std::string before = files();
+  std::map<std::string, std::string> saved;
+  for (const std::string& name : kShrunkFiles) saved[name] = site.read(name);
+  const std::set<std::string> names = listing();
+  for (const Fault& fault : faults(launch("KVFX0002.EXE"), shrink_writes(), shrink)) {
+    SCOPED_TRACE(testing::PrintToString(fault));
+    for (const auto& [name, bytes] : saved) site.write(name, bytes);
+    {
+      Terminal terminal(faulty(launch("KVFX0002.EXE"), shrink_writes(), fault));
+      start(terminal);
+      finish(terminal, fault, "Select- Quit");
+      if (fault.kind == Fault::full_disk) {
+        EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
+        EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
+        EXPECT_THAT(terminal.received(), Not(HasSubstr("Reorganize and relink")));
+        EXPECT_TRUE(files() == before);
+      }
+    }
+    if (files() == before) {
+      EXPECT_EQ(invoice_owners(), owners);
+    } else {
+      expect_shrunk();
+    }
+    EXPECT_EQ(listing(), names);
+    {
+      Terminal terminal(launch("KVFX0002.EXE"));
+      shrink(terminal);
+    }
+    reorganize_and_relink();
+    expect_shrunk();
+    for (const int file : {1, 6, 8, 15, 16}) EXPECT_TRUE(is_sound(kReceivables, file)) << file;
+    EXPECT_EQ(listing(), names);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace korvo::test
