@@ -16,10 +16,10 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// What strace does at the `nth` write to the files: the disk fills up and stays full, or the
-/// terminal hangs up.
+/// At the `nth` write to the files the disk fills up and stays full, or the terminal hangs up; or
+/// no file can grow beyond `nth` bytes.
 struct Fault {
-  enum Kind { full_disk, hang_up } kind;
+  enum Kind { full_disk, hang_up, size_limit } kind;
   int nth;
 
   std::string injection() const {
@@ -29,7 +29,11 @@ struct Fault {
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
-  *out << (fault.kind == Fault::full_disk ? "full disk" : "hang-up") << " at write " << fault.nth;
+  if (fault.kind == Fault::size_limit) {
+    *out << "files limited to " << fault.nth << " bytes";
+  } else {
+    *out << (fault.kind == Fault::full_disk ? "full disk" : "hang-up") << " at write " << fault.nth;
+  }
 }
 
 class FaultTest : public SiteTest {
@@ -46,15 +50,20 @@ class FaultTest : public SiteTest {
     return program;
   }
 
-  Launch faulty(const Launch& program, const std::vector<std::string>& files,
-                const Fault& fault) const {
+  Launch faulty(Launch program, const std::vector<std::string>& files, const Fault& fault) const {
+    if (fault.kind == Fault::size_limit) {
+      program.file_size_limit = fault.nth;
+      return program;
+    }
     return under_strace(program, files,
                         {"-o", "/dev/null", "-e", "inject=pwrite64:" + fault.injection()});
   }
 
-  /// The first, the last and a spread between, of both kinds, from a run with room.
+  /// The first, the last and a spread between, of both kinds, from a run with room; then the
+  /// limits, which should cut a file short.
   std::vector<Fault> faults(const Launch& program, const std::vector<std::string>& files,
-                            const std::function<void(Terminal&)>& dialogue) {
+                            const std::function<void(Terminal&)>& dialogue,
+                            std::initializer_list<int> limits) {
     const std::string log = site.path("WRITES.LOG");
     {
       Terminal terminal(under_strace(program, files, {"-o", log}));
@@ -74,13 +83,14 @@ class FaultTest : public SiteTest {
     for (const Fault::Kind kind : {Fault::full_disk, Fault::hang_up}) {
       for (const int nth : writes) faults.push_back({kind, nth});
     }
+    for (const int bytes : limits) faults.push_back({Fault::size_limit, bytes});
     return faults;
   }
 
-  /// The files of USER/ and DATA/, so that none is left behind.
+  /// The files of the site, USER/ and DATA/, so that none is left behind.
   static std::set<std::string> listing() {
     std::set<std::string> names;
-    for (const char* folder : {"USER", "DATA"}) {
+    for (const char* folder : {".", "USER", "DATA"}) {
       for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().string());
     }
@@ -167,7 +177,7 @@ TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
   const std::string data = site.read(kInvoices);
   const std::string dictionary = site.read("USER/KVAR01FR.DAT");
   const std::set<std::string> files = listing();
-  for (const Fault& fault : faults(launch("KVFX0002.EXE"), kRepairFiles, repair)) {
+  for (const Fault& fault : faults(launch("KVFX0002.EXE"), kRepairFiles, repair, {100, 5000})) {
     SCOPED_TRACE(testing::PrintToString(fault));
     site.write(kInvoices, data);
     site.write("USER/KVAR01FR.DAT", dictionary);
@@ -175,7 +185,7 @@ TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
       Terminal terminal(faulty(launch("KVFX0002.EXE"), kRepairFiles, fault));
       start(terminal);
       finish(terminal, fault, "File(s) were");
-      if (fault.kind == Fault::full_disk) {
+      if (fault.kind != Fault::hang_up) {
         EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
         EXPECT_TRUE(terminal.shows("( 0 ) File(s) were Repaired.")) << terminal.picture();
@@ -279,14 +289,15 @@ TEST_F(ShrinkFaults, NothingIsLostAndAShrinkWithRoomCompletes) {
   std::map<std::string, std::string> saved;
   for (const std::string& name : kShrunkFiles) saved[name] = site.read(name);
   const std::set<std::string> names = listing();
-  for (const Fault& fault : faults(launch("KVFX0002.EXE"), shrink_writes(), shrink)) {
+  for (const Fault& fault :
+       faults(launch("KVFX0002.EXE"), shrink_writes(), shrink, {100, 2200, 5000})) {
     SCOPED_TRACE(testing::PrintToString(fault));
     for (const auto& [name, bytes] : saved) site.write(name, bytes);
     {
       Terminal terminal(faulty(launch("KVFX0002.EXE"), shrink_writes(), fault));
       start(terminal);
       finish(terminal, fault, "Select- Quit");
-      if (fault.kind == Fault::full_disk) {
+      if (fault.kind != Fault::hang_up) {
         EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Reorganize and relink")));
@@ -307,6 +318,77 @@ TEST_F(ShrinkFaults, NothingIsLostAndAShrinkWithRoomCompletes) {
     expect_shrunk();
     for (const int file : {1, 6, 8, 15, 16}) EXPECT_TRUE(is_sound(kReceivables, file)) << file;
     EXPECT_EQ(listing(), names);
+    if (HasFailure()) return;
+  }
+}
+
+// Save of a report format --------------------------------------------------------------------
+
+const std::string kLayouts = "USER/KVAR01PL.DAT";
+/// The sort's job and work files lie in the folder of the station's work files.
+const std::vector<std::string> kSaveWrites = {"WORK00.DAT",  "SORT000.DAT",       "SORT100.DAT",
+                                              "SORT200.DAT", "USER/KVAR01PL.NEW", kLayouts};
+
+/// A section to edit, in front of a format that takes the sort more than one run.
+class SaveFaults : public FaultTest {
+ protected:
+  SaveFaults() {
+    std::string source = "format 1 1 Main\nsection 1 Body\ntext 1 1 \"The first line\"\n";
+    source += "format 1 2 Big\n";
+    for (int section = 1; section <= 40; ++section) {
+      source += format_to_buffer("section %d Part%d length=40\n", section, section);
+      for (int line = 1; line <= 40; ++line)
+        source += format_to_buffer("text %d 1 \"Line %d of %d\"\n", line, line, section);
+    }
+    site.write(kLayouts, compile_layouts(source));
+  }
+
+  static void start(Terminal& terminal) {
+    ASSERT_TRUE(enter(terminal, {"S", "R", "KVAR", "01", "1", "1", "1", "Q", "E", "A", "Firm"}));
+    ASSERT_TRUE(terminal.press(kTab));
+    ASSERT_TRUE(enter(terminal, {"Q", "S", "S"}));
+    terminal.type("Y" + kEnter);
+  }
+
+  static void save(Terminal& terminal) {
+    start(terminal);
+    ASSERT_TRUE(terminal.settle());
+    ASSERT_TRUE(terminal.row_shows(22, "Quit,Section Mode,Edit Mode,Format Mode:"))
+        << terminal.picture();
+  }
+};
+
+TEST_F(SaveFaults, NothingIsLostAndASaveWithRoomStoresTheSection) {
+  const std::string before = site.read(kLayouts);
+  const std::vector<Fault> all = faults(launch_utility(11), kSaveWrites, save, {100, 20000, 59000});
+  const std::string saved = site.read(kLayouts);
+  const std::set<std::string> names = listing();
+  EXPECT_THAT(listing_of(layout_records(saved), "1.1.1 1,1"),
+              testing::ElementsAre("1.1.1 1,1 Firmfirst line"));
+  for (const Fault& fault : all) {
+    SCOPED_TRACE(testing::PrintToString(fault));
+    site.write(kLayouts, before);
+    {
+      Terminal terminal(faulty(launch_utility(11), kSaveWrites, fault));
+      start(terminal);
+      finish(terminal, fault, "Not Saved");
+      // The sort fails after the file was stored in order, and ends the program.
+      if (fault.kind != Fault::hang_up) {
+        EXPECT_TRUE(terminal.shows("The Section Was Not Saved.") || terminal.shows("Write error") ||
+                    terminal.shows("Write fail"))
+            << terminal.picture();
+      }
+    }
+    const std::string after = site.read(kLayouts);
+    EXPECT_TRUE(after == before || after == saved);
+    EXPECT_EQ(listing(), names);
+    Terminal terminal(launch_utility(11));
+    if (after == before) {
+      save(terminal);
+      EXPECT_TRUE(site.read(kLayouts) == saved);
+    }
+    ASSERT_TRUE(enter(terminal, {"S", "R", "KVAR", "01", "1", "1", "1"}));
+    EXPECT_EQ(terminal.row(6), "Firmfirst line") << terminal.picture();
     if (HasFailure()) return;
   }
 }
