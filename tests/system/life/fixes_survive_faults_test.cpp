@@ -2,6 +2,7 @@
 // disk and by a hang-up at a spread of their writes: no record is lost, nothing that failed is said
 // to be done, and a run with room puts everything right.
 
+#include <csignal>
 #include <set>
 
 #include "core/dictionary/file_set.h"
@@ -16,25 +17,31 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// At the `nth` write to the files the disk fills up and stays full, or the terminal hangs up; or
-/// no file can grow beyond `nth` bytes.
+/// At the `nth` write to the files the disk fills up and stays full, or the terminal hangs up, or
+/// the line is closed while the program stands still; or no file can grow beyond `nth` bytes.
 struct Fault {
-  enum Kind { full_disk, hang_up, size_limit } kind;
+  enum Kind { full_disk, hang_up, line_closed, size_limit } kind;
   int nth;
 
+  bool ends_the_program() const { return kind == hang_up || kind == line_closed; }
+
   std::string injection() const {
-    return kind == full_disk ? format_to_buffer("error=ENOSPC:when=%d+", nth)
-                             : format_to_buffer("signal=SIGHUP:when=%d", nth);
+    if (kind == full_disk) return format_to_buffer("error=ENOSPC:when=%d+", nth);
+    return format_to_buffer("signal=%s:when=%d", kind == hang_up ? "SIGHUP" : "SIGSTOP", nth);
   }
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
+  static constexpr std::array kNames{"full disk", "hang-up", "line closed"};
   if (fault.kind == Fault::size_limit) {
     *out << "files limited to " << fault.nth << " bytes";
   } else {
-    *out << (fault.kind == Fault::full_disk ? "full disk" : "hang-up") << " at write " << fault.nth;
+    *out << kNames[fault.kind] << " at write " << fault.nth;
   }
 }
+
+/// Where strace tells of the stop; the process state alone does not tell it from a traced call.
+constexpr const char* kStopLog = "STOPS.LOG";
 
 class FaultTest : public SiteTest {
  protected:
@@ -55,8 +62,8 @@ class FaultTest : public SiteTest {
       program.file_size_limit = fault.nth;
       return program;
     }
-    return under_strace(program, files,
-                        {"-o", "/dev/null", "-e", "inject=pwrite64:" + fault.injection()});
+    const std::string log = fault.kind == Fault::line_closed ? site.path(kStopLog) : "/dev/null";
+    return under_strace(program, files, {"-o", log, "-e", "inject=pwrite64:" + fault.injection()});
   }
 
   /// The first, the last and a spread between, of both kinds, from a run with room; then the
@@ -80,7 +87,7 @@ class FaultTest : public SiteTest {
     for (int point = 0; point < kPoints; ++point)
       writes.insert(1 + (count - 1) * point / (kPoints - 1));
     std::vector<Fault> faults;
-    for (const Fault::Kind kind : {Fault::full_disk, Fault::hang_up}) {
+    for (const Fault::Kind kind : {Fault::full_disk, Fault::hang_up, Fault::line_closed}) {
       for (const int nth : writes) faults.push_back({kind, nth});
     }
     for (const int bytes : limits) faults.push_back({Fault::size_limit, bytes});
@@ -98,9 +105,18 @@ class FaultTest : public SiteTest {
   }
 
   /// Types the keys and answers every message until `end` shows, or the program ends.
-  static void finish(Terminal& terminal, const Fault& fault, std::string_view end) {
-    if (fault.kind == Fault::hang_up) {
-      // The signal is the line's hang-up; the keys were all read before it.
+  void finish(Terminal& terminal, const Fault& fault, std::string_view end) const {
+    if (fault.kind == Fault::line_closed) {
+      const auto is_stopped = [&] {
+        return site.read(kStopLog).find("--- stopped by SIGSTOP") != std::string::npos;
+      };
+      ASSERT_TRUE(terminal.wait_until(is_stopped, "a stop at the write"));
+      terminal.hang_up();
+      kill(terminal.process_id(), SIGCONT);
+      std::filesystem::remove(site.path(kStopLog));
+    }
+    if (fault.ends_the_program()) {
+      // A hang-up signal comes after the keys were all read.
       EXPECT_EQ(terminal.wait_for_exit(), 255) << terminal.picture();
       terminal.hang_up();
       return;
@@ -185,7 +201,7 @@ TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
       Terminal terminal(faulty(launch("KVFX0002.EXE"), kRepairFiles, fault));
       start(terminal);
       finish(terminal, fault, "File(s) were");
-      if (fault.kind != Fault::hang_up) {
+      if (!fault.ends_the_program()) {
         EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
         EXPECT_TRUE(terminal.shows("( 0 ) File(s) were Repaired.")) << terminal.picture();
@@ -297,7 +313,7 @@ TEST_F(ShrinkFaults, NothingIsLostAndAShrinkWithRoomCompletes) {
       Terminal terminal(faulty(launch("KVFX0002.EXE"), shrink_writes(), fault));
       start(terminal);
       finish(terminal, fault, "Select- Quit");
-      if (fault.kind != Fault::hang_up) {
+      if (!fault.ends_the_program()) {
         EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
         EXPECT_THAT(terminal.received(), Not(HasSubstr("Reorganize and relink")));
@@ -373,7 +389,7 @@ TEST_F(SaveFaults, NothingIsLostAndASaveWithRoomStoresTheSection) {
       start(terminal);
       finish(terminal, fault, "Not Saved");
       // The sort fails after the file was stored in order, and ends the program.
-      if (fault.kind != Fault::hang_up) {
+      if (!fault.ends_the_program()) {
         EXPECT_TRUE(terminal.shows("The Section Was Not Saved.") || terminal.shows("Write error") ||
                     terminal.shows("Write fail"))
             << terminal.picture();
