@@ -227,10 +227,11 @@ const std::vector<std::string> kShrunkFiles = {kCustomers,          "DATA/KVAR01
                                                "DATA/KVAR0108.DAT", "DATA/KVAR0115.DAT",
                                                "DATA/KVAR0116.DAT", "USER/KVAR01FR.DAT"};
 
+/// The work files of a shrink of any file, and their replacements of the files.
 std::vector<std::string> shrink_writes() {
-  std::vector<std::string> files = {"DATA/WORK00.DAT", "DATA/WORKLIST.DAT"};
-  for (const std::string& name : kShrunkFiles)
-    files.push_back(name.substr(0, name.size() - 3) + "NEW");
+  std::vector<std::string> files = {"DATA/WORK00.DAT", "DATA/WORKLIST.DAT", "USER/KVAR01FR.NEW"};
+  for (int file = 1; file <= 16; ++file)
+    files.push_back(format_to_buffer("DATA/KVAR01%02d.NEW", file));
   return files;
 }
 
@@ -267,12 +268,13 @@ class ShrinkFaults : public FaultTest {
     return bytes;
   }
 
-  static void start(Terminal& terminal) {
-    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1"}));
+  /// Of the customers alone, or of every file.
+  void start(Terminal& terminal) const {
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", selected}));
     terminal.type("Y" + kEnter);
   }
 
-  static void shrink(Terminal& terminal) {
+  void shrink(Terminal& terminal) const {
     start(terminal);
     ASSERT_TRUE(terminal.settle());
     ASSERT_TRUE(terminal.shows("Reorganize and relink")) << terminal.picture();
@@ -298,43 +300,53 @@ class ShrinkFaults : public FaultTest {
   }
 
   std::multiset<std::string> owners;
+  std::string selected;
 };
 
 TEST_F(ShrinkFaults, NothingIsLostAndAShrinkWithRoomCompletes) {
-  const std::string before = files();
   std::map<std::string, std::string> saved;
-  for (const std::string& name : kShrunkFiles) saved[name] = site.read(name);
+  for (const std::string& name : listing()) {
+    if (std::filesystem::is_regular_file(name)) saved[name] = site.read(name);
+  }
+  const std::string before = files();
   const std::set<std::string> names = listing();
-  for (const Fault& fault :
-       faults(launch("KVFX0002.EXE"), shrink_writes(), shrink, {100, 2200, 5000})) {
-    SCOPED_TRACE(testing::PrintToString(fault));
+  const auto dialogue = [&](Terminal& terminal) { shrink(terminal); };
+  for (const char* file : {"1", "A"}) {
+    selected = file;
     for (const auto& [name, bytes] : saved) site.write(name, bytes);
-    {
-      Terminal terminal(faulty(launch("KVFX0002.EXE"), shrink_writes(), fault));
-      start(terminal);
-      finish(terminal, fault, "Select- Quit");
-      if (!fault.ends_the_program()) {
-        EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
-        EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
-        EXPECT_THAT(terminal.received(), Not(HasSubstr("Reorganize and relink")));
-        EXPECT_TRUE(files() == before);
+    for (const Fault& fault :
+         faults(launch("KVFX0002.EXE"), shrink_writes(), dialogue, {100, 2200, 5000})) {
+      SCOPED_TRACE(testing::PrintToString(fault) + " of file " + selected);
+      for (const auto& [name, bytes] : saved) site.write(name, bytes);
+      {
+        Terminal terminal(faulty(launch("KVFX0002.EXE"), shrink_writes(), fault));
+        start(terminal);
+        finish(terminal, fault, "Select- Quit");
+        if (!fault.ends_the_program()) {
+          EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
+        }
+        // A shrink of every file goes on to the next file after one fails, and asks for the
+        // reorganization of the files already shrunk.
+        if (!fault.ends_the_program() && selected == "1") {
+          EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
+          EXPECT_THAT(terminal.received(), Not(HasSubstr("Reorganize and relink")));
+          EXPECT_TRUE(files() == before);
+        }
       }
-    }
-    if (files() == before) {
       EXPECT_EQ(invoice_owners(), owners);
-    } else {
+      if (files() != before && selected == "1") expect_shrunk();
+      EXPECT_EQ(listing(), names);
+      {
+        Terminal terminal(launch("KVFX0002.EXE"));
+        shrink(terminal);
+      }
+      reorganize_and_relink();
       expect_shrunk();
+      for (const int number : {1, 6, 8, 15, 16})
+        EXPECT_TRUE(is_sound(kReceivables, number)) << number;
+      EXPECT_EQ(listing(), names);
+      if (HasFailure()) return;
     }
-    EXPECT_EQ(listing(), names);
-    {
-      Terminal terminal(launch("KVFX0002.EXE"));
-      shrink(terminal);
-    }
-    reorganize_and_relink();
-    expect_shrunk();
-    for (const int file : {1, 6, 8, 15, 16}) EXPECT_TRUE(is_sound(kReceivables, file)) << file;
-    EXPECT_EQ(listing(), names);
-    if (HasFailure()) return;
   }
 }
 
