@@ -163,15 +163,22 @@ class RepairFaults : public FaultTest {
     ASSERT_OK(write_file_record(*dictionary.find(6), file));
   }
 
-  static void start(Terminal& terminal) {
-    ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "6", ""}));
+  /// Of the invoices alone, or of every file.
+  void start(Terminal& terminal) const {
+    ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", selected, ""}));
     terminal.type("Y" + kEnter);
   }
 
-  static void repair(Terminal& terminal) {
+  void repair(Terminal& terminal) const {
     start(terminal);
     ASSERT_TRUE(terminal.settle());
-    ASSERT_TRUE(terminal.shows("( 1 ) File(s) were Repaired.")) << terminal.picture();
+    if (selected == "A") {
+      ASSERT_TRUE(terminal.shows("The keys must be rebuilt")) << terminal.picture();
+      ASSERT_TRUE(terminal.press(kEnter));
+    }
+    ASSERT_TRUE(terminal.shows(selected == "A" ? "( 16 ) File(s) were Repaired."
+                                               : "( 1 ) File(s) were Repaired."))
+        << terminal.picture();
     ASSERT_TRUE(terminal.shows("KVAR0106.DAT  Done."));
   }
 
@@ -187,36 +194,49 @@ class RepairFaults : public FaultTest {
 
   std::map<int32_t, Fields> before;
   std::map<int32_t, Fields> mended;
+  std::string selected;
 };
 
 TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
   const std::string data = site.read(kInvoices);
   const std::string dictionary = site.read("USER/KVAR01FR.DAT");
   const std::set<std::string> files = listing();
-  for (const Fault& fault : faults(launch("KVFX0002.EXE"), kRepairFiles, repair, {100, 5000})) {
-    SCOPED_TRACE(testing::PrintToString(fault));
+  const auto dialogue = [&](Terminal& terminal) { repair(terminal); };
+  for (const char* file : {"6", "A"}) {
+    selected = file;
     site.write(kInvoices, data);
     site.write("USER/KVAR01FR.DAT", dictionary);
-    {
-      Terminal terminal(faulty(launch("KVFX0002.EXE"), kRepairFiles, fault));
-      start(terminal);
-      finish(terminal, fault, "File(s) were");
-      if (!fault.ends_the_program()) {
-        EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
-        EXPECT_THAT(terminal.received(), Not(HasSubstr("Done.")));
-        EXPECT_TRUE(terminal.shows("( 0 ) File(s) were Repaired.")) << terminal.picture();
+    for (const Fault& fault : faults(launch("KVFX0002.EXE"), kRepairFiles, dialogue, {100, 5000})) {
+      SCOPED_TRACE(testing::PrintToString(fault) + " of file " + selected);
+      site.write(kInvoices, data);
+      site.write("USER/KVAR01FR.DAT", dictionary);
+      {
+        Terminal terminal(faulty(launch("KVFX0002.EXE"), kRepairFiles, fault));
+        start(terminal);
+        finish(terminal, fault, "File(s) were");
+        // The other files are repaired all the same.
+        if (!fault.ends_the_program()) {
+          EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
+          EXPECT_THAT(terminal.received(), Not(HasSubstr("KVAR0106.DAT  Done.")));
+          EXPECT_FALSE(terminal.shows("( 1 ) File(s)") || terminal.shows("( 16 ) File(s)"))
+              << terminal.picture();
+        }
       }
+      expect_none_lost();
+      EXPECT_EQ(listing(), files);
+      {
+        Terminal terminal(launch("KVFX0002.EXE"));
+        repair(terminal);
+      }
+      if (selected == "A") {
+        Terminal terminal(launch_utility(12));
+        ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01", "A", "Y"}));
+      }
+      EXPECT_EQ(read_records(kReceivables, 6), mended);
+      EXPECT_TRUE(is_sound(kReceivables, 6));
+      EXPECT_EQ(listing(), files);
+      if (HasFailure()) return;
     }
-    expect_none_lost();
-    EXPECT_EQ(listing(), files);
-    {
-      Terminal terminal(launch("KVFX0002.EXE"));
-      repair(terminal);
-    }
-    EXPECT_EQ(read_records(kReceivables, 6), mended);
-    EXPECT_TRUE(is_sound(kReceivables, 6));
-    EXPECT_EQ(listing(), files);
-    if (HasFailure()) return;
   }
 }
 
