@@ -1,6 +1,6 @@
 // Repair and Shrink of the File Fixer, and a saved report format with its sort, cut short by a full
-// disk and by a hang-up at a spread of their writes: no record is lost, nothing that failed is said
-// to be done, and a run with room puts everything right.
+// disk, a hang-up or a closed line at a spread of their writes, and by file-size limits: no record
+// is lost, nothing that failed is said to be done, and a run with room puts everything right.
 
 #include <csignal>
 #include <set>
@@ -66,8 +66,8 @@ class FaultTest : public SiteTest {
     return under_strace(program, files, {"-o", log, "-e", "inject=pwrite64:" + fault.injection()});
   }
 
-  /// The first, the last and a spread between, of both kinds, from a run with room; then the
-  /// limits, which should cut a file short.
+  /// Faults of each kind at the first write, the last and a spread between, as counted in a run
+  /// with room; then the limits, each of which should cut a file short.
   std::vector<Fault> faults(const Launch& program, const std::vector<std::string>& files,
                             const std::function<void(Terminal&)>& dialogue,
                             std::initializer_list<int> limits) {
@@ -104,7 +104,8 @@ class FaultTest : public SiteTest {
     return names;
   }
 
-  /// Types the keys and answers every message until `end` shows, or the program ends.
+  /// Sees a faulty run to its end: answers every message until `end` shows or the program ends,
+  /// or closes the line at the stop.
   void finish(Terminal& terminal, const Fault& fault, std::string_view end) const {
     if (fault.kind == Fault::line_closed) {
       const auto is_stopped = [&] {
@@ -116,7 +117,7 @@ class FaultTest : public SiteTest {
       std::filesystem::remove(site.path(kStopLog));
     }
     if (fault.ends_the_program()) {
-      // A hang-up signal comes after the keys were all read.
+      // Every key was read before the fault, so the program ends at its next wait for one.
       EXPECT_EQ(terminal.wait_for_exit(), 255) << terminal.picture();
       terminal.hang_up();
       return;
