@@ -1,0 +1,217 @@
+// Backup, restore and relink when the disk fills up or the line drops: each run either finishes and
+// says so, or shows a failure with every record still there, and the next run with room mends all.
+
+#include "support/company.h"
+#include "support/drive.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the messages of a failed write begin with.
+const std::string kFailures[] = {"The disk is full", "could not be written"};
+const std::string kSelectLine = "Select- Quit,";
+
+bool has(std::string_view screens, std::string_view text) {
+  return screens.find(text) != std::string_view::npos;
+}
+
+/// Records by file.
+using Books = std::map<int, std::map<int32_t, Fields>>;
+
+class FaultTest : public SiteTest {
+ protected:
+  /// Runs `program` under strace, which acts on the writes to `files` alone: `action` is an
+  /// inject expression such as "pwrite64:error=ENOSPC:when=3+". Children are followed, so that a
+  /// hand-over to another program goes on counting.
+  Launch traced(Launch program, const std::vector<std::string>& files,
+                const std::string& action) const {
+    program.prefix = {"strace",          "-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                      "inject=" + action};
+    for (const std::string& file : files) {
+      program.prefix.push_back("-P");
+      program.prefix.push_back(site.path(file));
+    }
+    return program;
+  }
+
+  static std::string full_from(int nth) {
+    return "pwrite64:error=ENOSPC:when=" + std::to_string(nth) + "+";
+  }
+  static std::string hang_up_at(int nth) {
+    return "pwrite64:signal=SIGHUP:when=" + std::to_string(nth);
+  }
+
+  static Books read_books(const CompanyId& id, std::initializer_list<int> files) {
+    Books books;
+    for (const int file : files) books[file] = read_records(id, file);
+    return books;
+  }
+
+  /// Presses Enter until the program is back at its select line, putting a new disk into the
+  /// drive whenever it asks for one.
+  testing::AssertionResult answer_until_done(Terminal& terminal) {
+    for (int turn = 0, asked = 1; turn < 12; ++turn) {
+      seen_ += terminal.picture();
+      if (terminal.row_shows(22, kSelectLine)) return testing::AssertionSuccess();
+      if (terminal.shows("Insert A New Floppy") &&
+          terminal.row_shows(3, "Disk #" + std::to_string(asked + 1))) {
+        drive_.insert(++disk_);
+        ++asked;
+      }
+      if (auto pressed = terminal.press(kEnter); !pressed) return pressed;
+    }
+    return testing::AssertionFailure() << "no way back to the select line" << terminal.picture();
+  }
+
+  /// Every screen that `answer_until_done` passed since the last call.
+  std::string take_screens() { return std::exchange(seen_, {}); }
+
+  void start_with_an_empty_drive() {
+    drive_.insert(disk_ = 100 + disk_);
+    ASSERT_TRUE(fs::is_empty("FLOPPY"));
+  }
+
+  Drive drive_;
+  int disk_ = 1;
+  std::string seen_;
+};
+
+/// A failure was shown, and nothing said that the run was complete. A file whose copy ended before
+/// the failure may say so.
+testing::AssertionResult failed_plainly(const std::string& screens) {
+  if (std::ranges::none_of(kFailures, [&](auto& text) { return has(screens, text); }))
+    return testing::AssertionFailure() << "no failure was shown" << screens;
+  for (const char* success : {"Process Complete", "Done."}) {
+    if (has(screens, success))
+      return testing::AssertionFailure() << "a failure said " << success << screens;
+  }
+  return testing::AssertionSuccess();
+}
+
+/// A ledger whose accounts take a few writes to copy.
+class CopiesUnderFaults : public FaultTest {
+ protected:
+  static constexpr const char* kFiles[] = {"USER/KVGL01DS.DAT", "USER/KVGL01FR.DAT",
+                                           "DATA/KVGL0101.DAT", "DATA/KVGL0104.DAT"};
+
+  /// Accounts in two orders, and entries enough to share a disk with them.
+  static constexpr const char* kLedgerFiles = R"(
+file 1 "Accounts" records=300 length=48
+  fields 5:T8 6:T20 7:L
+  key 2 primary 5
+  key 3 secondary 6
+file 4 "Entries" records=40
+  fields 7:T16
+)";
+
+  CopiesUnderFaults() {
+    install_company(kLedger, kLedgerFiles);
+    {
+      const OpenFile accounts = open_file(kLedger, 1);
+      for (int32_t n = 1; n <= 220; ++n) {
+        const std::string number = std::to_string(n * 7 % 223);
+        add_record(accounts, {{5, "N" + number}, {6, "Account " + number}, {7, n * 100}});
+      }
+    }
+    const OpenFile entries = open_file(kLedger, 4);
+    for (int32_t n = 1; n <= 30; ++n) add_record(entries, {{7, "Entry " + std::to_string(n)}});
+    books_ = read_books(kLedger, {1, 4});
+  }
+
+  static std::vector<std::string> volumes() {
+    std::vector<std::string> names = {"FLOPPY/BACKUP.KVX"};
+    for (const char* part : {"DS", "FR", "PL", "01", "04"})
+      names.push_back("FLOPPY/KVGL01" + std::string(part) + ".KVX");
+    return names;
+  }
+
+  /// The company's files and the work files that replace them.
+  static std::vector<std::string> company_files() {
+    std::vector<std::string> names;
+    for (const std::string name : kFiles) {
+      names.push_back(name);
+      names.push_back(replacement_name(name));
+    }
+    names.push_back(replacement_name("USER/KVGL01PL.DAT"));
+    return names;
+  }
+
+  testing::AssertionResult back_up(Terminal& terminal) {
+    if (auto entered = enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y"}); !entered)
+      return entered;
+    return answer_until_done(terminal);
+  }
+
+  testing::AssertionResult restore(Terminal& terminal) {
+    if (auto entered = enter(terminal, {"R", "KVGL", "01", "A:"}); !entered) return entered;
+    // Without its dictionaries the company's files are read from the disk first.
+    if (terminal.row_shows(22, "Insert Floppy Labeled")) {
+      if (auto entered = enter(terminal, {""}); !entered) return entered;
+    }
+    if (auto entered = enter(terminal, {"A", "Y"}); !entered) return entered;
+    return answer_until_done(terminal);
+  }
+
+  void back_up_with_room() {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(back_up(terminal));
+    ASSERT_TRUE(has(take_screens(), "Backup Process Complete")) << terminal.picture();
+  }
+
+  void restore_with_room() {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(restore(terminal));
+    ASSERT_TRUE(has(take_screens(), "Restoration Process Complete")) << terminal.picture();
+  }
+
+  /// As the message after every restore asks.
+  void reorganize() {
+    Terminal terminal(launch_utility(12));
+    ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "", "Y"}));
+    ASSERT_TRUE(terminal.settle());
+  }
+
+  void expect_books(const Books& expected) {
+    EXPECT_EQ(read_books(kLedger, {1, 4}), expected);
+    EXPECT_TRUE(is_sound(kLedger, 1));
+    EXPECT_TRUE(is_sound(kLedger, 4));
+  }
+
+  /// The backup in the drive brings a lost company back whole.
+  void expect_backup_whole() {
+    for (const char* name : kFiles) fs::remove(name);
+    restore_with_room();
+    reorganize();
+    expect_books(books_);
+  }
+
+  Books books_;
+};
+
+TEST_F(CopiesUnderFaults, ABackupOntoAFullDiskFailsAndTheNextOneIsWhole) {
+  const std::string dictionaries = site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT");
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    start_with_an_empty_drive();
+    {
+      Terminal terminal(traced(launch_utility(13), volumes(), full_from(nth)));
+      ASSERT_TRUE(back_up(terminal));
+      const std::string screens = take_screens();
+      if (has(screens, "Backup Process Complete")) {
+        EXPECT_GT(nth, 6);
+        break;
+      }
+      EXPECT_TRUE(failed_plainly(screens));
+    }
+    EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"), dictionaries);
+    expect_books(books_);
+    back_up_with_room();
+    expect_backup_whole();
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace korvo::test
