@@ -1,6 +1,8 @@
 // Backup, restore and relink when the disk fills up or the line drops: each run either finishes and
 // says so, or shows a failure with every record still there, and the next run with room mends all.
 
+#include <functional>
+
 #include "support/company.h"
 #include "support/drive.h"
 
@@ -15,6 +17,18 @@ const std::string kSelectLine = "Select- Quit,";
 
 bool has(std::string_view screens, std::string_view text) {
   return screens.find(text) != std::string_view::npos;
+}
+
+/// A failure was shown, and nothing said that the run was complete. A file whose copy ended before
+/// the failure may say so.
+testing::AssertionResult failed_plainly(const std::string& screens) {
+  if (std::ranges::none_of(kFailures, [&](auto& text) { return has(screens, text); }))
+    return testing::AssertionFailure() << "no failure was shown" << screens;
+  for (const char* success : {"Process Complete", "Done."}) {
+    if (has(screens, success))
+      return testing::AssertionFailure() << "a failure said " << success << screens;
+  }
+  return testing::AssertionSuccess();
 }
 
 /// Records by file.
@@ -65,6 +79,35 @@ class FaultTest : public SiteTest {
     return testing::AssertionFailure() << "no way back to the select line" << terminal.picture();
   }
 
+  /// What a test does around each run that the fault hits.
+  struct FaultyRuns {
+    std::function<void()> prepare;
+    std::function<testing::AssertionResult(Terminal&)> run;
+    std::function<void()> check;  ///< After a run that failed.
+  };
+
+  /// Runs `program` with the disk full from the first write to `files` on, then from the second,
+  /// and so on, until a run has room to say `complete`. Returns how many runs failed.
+  int fill_from_each_write(const Launch& program, const std::vector<std::string>& files,
+                           std::string_view complete, const FaultyRuns& runs) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      runs.prepare();
+      {
+        Terminal terminal(traced(program, files, full_from(nth)));
+        if (auto ran = runs.run(terminal); !ran) {
+          ADD_FAILURE() << ran.message();
+          return nth;
+        }
+        const std::string screens = take_screens();
+        if (has(screens, complete)) return nth - 1;
+        EXPECT_TRUE(failed_plainly(screens));
+      }
+      runs.check();
+      if (HasFailure()) return nth;
+    }
+  }
+
   /// Every screen that `answer_until_done` passed since the last call.
   std::string take_screens() { return std::exchange(seen_, {}); }
 
@@ -77,18 +120,6 @@ class FaultTest : public SiteTest {
   int disk_ = 1;
   std::string seen_;
 };
-
-/// A failure was shown, and nothing said that the run was complete. A file whose copy ended before
-/// the failure may say so.
-testing::AssertionResult failed_plainly(const std::string& screens) {
-  if (std::ranges::none_of(kFailures, [&](auto& text) { return has(screens, text); }))
-    return testing::AssertionFailure() << "no failure was shown" << screens;
-  for (const char* success : {"Process Complete", "Done."}) {
-    if (has(screens, success))
-      return testing::AssertionFailure() << "a failure said " << success << screens;
-  }
-  return testing::AssertionSuccess();
-}
 
 /// A ledger whose accounts take a few writes to copy.
 class CopiesUnderFaults : public FaultTest {
@@ -180,11 +211,11 @@ file 4 "Entries" records=40
   }
 
   /// The backup in the drive brings a lost company back whole.
-  void expect_backup_whole() {
+  void expect_backup_whole(const Books& backed_up) {
     for (const char* name : kFiles) fs::remove(name);
     restore_with_room();
     reorganize();
-    expect_books(books_);
+    expect_books(backed_up);
   }
 
   Books books_;
@@ -192,24 +223,93 @@ file 4 "Entries" records=40
 
 TEST_F(CopiesUnderFaults, ABackupOntoAFullDiskFailsAndTheNextOneIsWhole) {
   const std::string dictionaries = site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT");
-  for (int nth = 1;; ++nth) {
-    SCOPED_TRACE(nth);
-    start_with_an_empty_drive();
-    {
-      Terminal terminal(traced(launch_utility(13), volumes(), full_from(nth)));
-      ASSERT_TRUE(back_up(terminal));
-      const std::string screens = take_screens();
-      if (has(screens, "Backup Process Complete")) {
-        EXPECT_GT(nth, 6);
+  const int failed = fill_from_each_write(
+      launch_utility(13), volumes(), "Backup Process Complete",
+      {.prepare = [&] { start_with_an_empty_drive(); },
+       .run = [&](Terminal& terminal) { return back_up(terminal); },
+       .check =
+           [&] {
+             EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"),
+                       dictionaries);
+             expect_books(books_);
+             back_up_with_room();
+             expect_backup_whole(books_);
+           }});
+  EXPECT_GT(failed, 6);
+}
+
+class RestoresUnderFaults : public CopiesUnderFaults {
+ protected:
+  /// A backup in the drive, and the company changed since.
+  RestoresUnderFaults() {
+    back_up_with_room();
+    add_record(open_file(kLedger, 1), {{5, "LATE"}, {6, "Opened after the backup"}});
+    add_record(open_file(kLedger, 4), {{7, "Late entry"}});
+    live_ = read_books(kLedger, {1, 4});
+    for (const char* name : kFiles) live_files_[name] = site.read(name);
+  }
+
+  void put_live_files_back() {
+    for (const auto& [name, bytes] : live_files_) site.write(name, bytes);
+  }
+
+  /// Each file holds every record, either of the backup or as it was: a restore replaces a file
+  /// whole or not at all.
+  void expect_each_file_whole() {
+    reorganize();
+    for (const int file : {1, 4}) {
+      EXPECT_THAT(read_records(kLedger, file), testing::AnyOf(books_.at(file), live_.at(file)))
+          << file;
+      EXPECT_TRUE(is_sound(kLedger, file)) << file;
+    }
+    for (const std::string& name : company_files())
+      EXPECT_FALSE(name.ends_with(".NEW") && fs::exists(name)) << name;
+  }
+
+  Books live_;
+  std::map<std::string, std::string> live_files_;
+};
+
+TEST_F(RestoresUnderFaults, ARestoreOntoAFullDiskFailsAndLeavesEachFileWhole) {
+  const int failed =
+      fill_from_each_write(launch_utility(13), company_files(), "Restoration Process Complete",
+                           {.prepare = [&] { put_live_files_back(); },
+                            .run = [&](Terminal& terminal) { return restore(terminal); },
+                            .check =
+                                [&] {
+                                  expect_each_file_whole();
+                                  restore_with_room();
+                                  reorganize();
+                                  expect_books(books_);
+                                }});
+  EXPECT_GT(failed, 5);
+}
+
+TEST_F(RestoresUnderFaults, AHangUpAtAnyWriteOfABackupOrARestoreLeavesEachFileWhole) {
+  struct Run {
+    const char* keys;
+    std::vector<std::string> files;
+  };
+  const Run runs[] = {{"B\rKVGL\r01\rA:\rA\rY\r\r", volumes()},
+                      {"R\rKVGL\r01\rA:\rA\rY\r\r", company_files()}};
+  for (const Run& run : runs) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(testing::Message() << run.keys << " " << nth);
+      put_live_files_back();
+      Terminal terminal(traced(launch_utility(13), run.files, hang_up_at(nth)));
+      terminal.type(run.keys);
+      // Ends with the program, unless it waits for a key after the last write.
+      std::ignore = terminal.settle();
+      if (terminal.is_running()) {
+        EXPECT_GT(nth, 5);  // The run is over, and no write was left to hang up at.
         break;
       }
-      EXPECT_TRUE(failed_plainly(screens));
+      expect_each_file_whole();
+      const Books now = read_books(kLedger, {1, 4});
+      back_up_with_room();
+      expect_backup_whole(now);
+      if (HasFailure()) return;
     }
-    EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"), dictionaries);
-    expect_books(books_);
-    back_up_with_room();
-    expect_backup_whole();
-    if (HasFailure()) break;
   }
 }
 
