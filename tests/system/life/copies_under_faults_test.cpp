@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// What the messages of a failed write begin with.
-const std::string kFailures[] = {"The disk is full", "could not be written"};
+/// What the messages of a failed write say, the sort's last lines included.
+const std::string kFailures[] = {"The disk is full", "could not be written", "Write error",
+                                 "Can't create"};
 const std::string kSelectLine = "Select- Quit,";
 
 bool has(std::string_view screens, std::string_view text) {
@@ -37,12 +38,12 @@ using Books = std::map<int, std::map<int32_t, Fields>>;
 class FaultTest : public SiteTest {
  protected:
   /// Runs `program` under strace, which acts on the writes to `files` alone: `action` is an
-  /// inject expression such as "pwrite64:error=ENOSPC:when=3+". Children are followed, so that a
-  /// hand-over to another program goes on counting.
+  /// inject expression such as "pwrite64:error=ENOSPC:when=3+", or empty to only log them. Children
+  /// are followed, so that a hand-over to another program goes on counting.
   Launch traced(Launch program, const std::vector<std::string>& files,
                 const std::string& action) const {
-    program.prefix = {"strace",          "-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                      "inject=" + action};
+    program.prefix = {"strace", "-f", "-o", "/dev/null", "-e", "trace=pwrite64"};
+    if (!action.empty()) program.prefix.insert(program.prefix.end(), {"-e", "inject=" + action});
     for (const std::string& file : files) {
       program.prefix.push_back("-P");
       program.prefix.push_back(site.path(file));
@@ -310,6 +311,173 @@ TEST_F(RestoresUnderFaults, AHangUpAtAnyWriteOfABackupOrARestoreLeavesEachFileWh
       expect_backup_whole(now);
       if (HasFailure()) return;
     }
+  }
+}
+
+/// Customers with invoices and ship-to addresses whose chains are all unlinked.
+class RelinksUnderFaults : public FaultTest {
+ protected:
+  static constexpr int kLinkedFiles[] = {1, 6, 7, 8, 9, 10, 15, 16};
+
+  RelinksUnderFaults() {
+    install_company(kReceivables);
+    {
+      const OpenFile customers = open_file(kReceivables, 1);
+      for (int n = 1; n <= 6; ++n) add_record(customers, {{18, "C" + std::to_string(n)}});
+    }
+    {
+      const OpenFile invoices = open_file(kReceivables, 6);
+      for (int n = 1; n <= 12; ++n) add_record(invoices, {{69, n % 6 + 1}, {73, 20 - n}});
+    }
+    {
+      const OpenFile addresses = open_file(kReceivables, 15);
+      for (int n = 1; n <= 5; ++n) add_record(addresses, {{69, n}});
+    }
+    for (const std::string& name : data_files()) unlinked_files_[name] = site.read(name);
+    unlinked_ = read_linked();
+    relink_with_room();
+    linked_ = read_linked();
+    writes_ = count_writes();
+  }
+
+  static std::vector<std::string> data_files() {
+    std::vector<std::string> names;
+    for (const int file : kLinkedFiles)
+      names.push_back("DATA/" + data_file(kReceivables, file).name);
+    return names;
+  }
+
+  /// The company's data files and every work file of the relink and the sort.
+  static std::vector<std::string> relink_files() {
+    std::vector<std::string> names = {"UTIL00WK.LST", "DATA/UTIL00WK.DAT", "DATA/UTIL00WK.NEW",
+                                      "WORK00.DAT",   "SORT000.DAT",       "SORT100.DAT",
+                                      "SORT200.DAT"};
+    std::ranges::copy(data_files(), std::back_inserter(names));
+    return names;
+  }
+
+  static Books read_linked() {
+    Books books;
+    for (const int file : kLinkedFiles) books[file] = read_records(kReceivables, file);
+    return books;
+  }
+
+  void unlink_all() {
+    for (const auto& [name, bytes] : unlinked_files_) site.write(name, bytes);
+  }
+
+  int count_writes() {
+    unlink_all();
+    Launch counted = traced(launch_utility(14), relink_files(), "");
+    counted.prefix[3] = site.path("WRITES.LOG");
+    {
+      Terminal terminal(counted);
+      EXPECT_TRUE(relink_all(terminal));
+    }
+    const std::string log = site.read("WRITES.LOG");
+    int writes = 0;
+    for (size_t at = log.find("pwrite64("); at != std::string::npos;
+         at = log.find("pwrite64(", at + 1))
+      ++writes;
+    return writes;
+  }
+
+  /// Every company's chains, and any job that an earlier run left. Cursor up leaves messages, and
+  /// the selection that a failure returns to.
+  testing::AssertionResult relink_all(Terminal& terminal) {
+    std::ignore = terminal.settle();  // A failed sort ends the program.
+    bool asked = false;
+    for (int turn = 0; turn < 12; ++turn) {
+      seen_ += terminal.picture();
+      if (!terminal.is_running()) return testing::AssertionSuccess();
+      testing::AssertionResult answered = testing::AssertionSuccess();
+      if (terminal.row_shows(22, "Select- Continue,Abort:")) {
+        answered = terminal.press("C");
+      } else if (terminal.row_shows(22, "Select- Quit,Relink:")) {
+        if (std::exchange(asked, true)) return testing::AssertionSuccess();
+        answered = enter(terminal, {"R", "", "", "Y"});
+      } else if (terminal.row_shows(22, "ARE YOU SURE")) {
+        answered = terminal.press("N");
+      } else {
+        std::ignore = terminal.press(kUp);
+      }
+      if (!answered) return answered;
+    }
+    return testing::AssertionFailure() << "the relink did not come back" << terminal.picture();
+  }
+
+  void relink_with_room() {
+    Terminal terminal(launch_utility(14));
+    ASSERT_TRUE(relink_all(terminal));
+    std::ignore = take_screens();
+  }
+
+  /// The same records in every file, with the same values outside the links.
+  void expect_no_record_lost() {
+    const Books now = read_linked();
+    for (const int file : kLinkedFiles) {
+      const auto& before = unlinked_.at(file);
+      const auto& after = linked_.at(file);
+      ASSERT_EQ(now.at(file).size(), before.size()) << file;
+      for (const auto& [number, fields] : now.at(file)) {
+        ASSERT_TRUE(before.contains(number)) << file << " " << number;
+        for (const auto& [field, value] : fields) {
+          const bool is_link = before.at(number).at(field) != after.at(number).at(field);
+          if (!is_link) {
+            EXPECT_EQ(value, before.at(number).at(field)) << file << " " << field;
+          }
+        }
+      }
+      EXPECT_TRUE(is_sound(kReceivables, file)) << file;
+    }
+  }
+
+  void expect_all_linked() {
+    EXPECT_EQ(read_linked(), linked_);
+    for (const int file : kLinkedFiles) EXPECT_TRUE(is_sound(kReceivables, file)) << file;
+    for (const char* name : {"UTIL00WK.LST", "DATA/UTIL00WK.DAT", "WORK00.DAT", "SORT000.DAT"})
+      EXPECT_FALSE(fs::exists(name)) << name;
+  }
+
+  Books unlinked_;
+  Books linked_;
+  std::map<std::string, std::string> unlinked_files_;
+  int writes_ = 0;
+};
+
+TEST_F(RelinksUnderFaults, ARelinkOntoAFullDiskFailsAndTheNextOneLinksAll) {
+  ASSERT_GT(writes_, 20);
+  for (int nth = 1; nth <= writes_; ++nth) {
+    SCOPED_TRACE(nth);
+    unlink_all();
+    {
+      Terminal terminal(traced(launch_utility(14), relink_files(), full_from(nth)));
+      ASSERT_TRUE(relink_all(terminal));
+      EXPECT_TRUE(failed_plainly(take_screens()));
+    }
+    expect_no_record_lost();
+    relink_with_room();
+    expect_all_linked();
+    if (HasFailure()) break;
+  }
+}
+
+TEST_F(RelinksUnderFaults, AHangUpAtAnyWriteLeavesTheFilesSoundAndTheNextRelinkLinksAll) {
+  for (int nth = 1; nth <= writes_; ++nth) {
+    SCOPED_TRACE(nth);
+    unlink_all();
+    {
+      Terminal terminal(traced(launch_utility(14), relink_files(), hang_up_at(nth)));
+      terminal.type("R\r\r\rY\r");
+      // The signal alone ends it at its next wait; a hand-over may forget it, the closed line not.
+      std::ignore = terminal.settle();
+      terminal.hang_up();
+      terminal.wait_for_exit();
+    }
+    expect_no_record_lost();
+    relink_with_room();
+    expect_all_linked();
+    if (HasFailure()) break;
   }
 }
 
