@@ -64,16 +64,26 @@ class FaultTest : public SiteTest {
     return books;
   }
 
-  /// Presses Enter until the program is back at its select line, putting a new disk into the
-  /// drive whenever it asks for one.
-  testing::AssertionResult answer_until_done(Terminal& terminal) {
-    for (int turn = 0, asked = 1; turn < 12; ++turn) {
+  /// Presses Enter until the program is back at its select line. A backup gets a new disk
+  /// whenever it asks for one, and a restore the disk of that number. At the prompt for disk
+  /// `hang_up_at` the line is closed instead.
+  testing::AssertionResult answer_until_done(Terminal& terminal, int hang_up_at = 0) {
+    for (int turn = 0; turn < 40; ++turn) {
       seen_ += terminal.picture();
       if (terminal.row_shows(22, kSelectLine)) return testing::AssertionSuccess();
-      if (terminal.shows("Insert A New Floppy") &&
-          terminal.row_shows(3, "Disk #" + std::to_string(asked + 1))) {
-        drive_.insert(++disk_);
-        ++asked;
+      const bool is_backup = terminal.shows("Insert A New Floppy");
+      const std::string prompt = is_backup ? terminal.row(3) : terminal.row(22);
+      if (const size_t at = prompt.find("Disk #"); at != std::string::npos) {
+        const auto disk = static_cast<size_t>(std::stoi(prompt.substr(at + 6)));
+        if (disk == static_cast<size_t>(hang_up_at)) {
+          terminal.hang_up();
+          terminal.wait_for_exit();
+          return testing::AssertionSuccess();
+        }
+        if (is_backup && disk == 1) disks_ = {in_drive_};
+        if (is_backup && disk > disks_.size()) disks_.push_back(in_drive_ + 1);
+        if (disk <= disks_.size() && disks_[disk - 1] != in_drive_)
+          drive_.insert(in_drive_ = disks_[disk - 1]);
       }
       if (auto pressed = terminal.press(kEnter); !pressed) return pressed;
     }
@@ -113,12 +123,13 @@ class FaultTest : public SiteTest {
   std::string take_screens() { return std::exchange(seen_, {}); }
 
   void start_with_an_empty_drive() {
-    drive_.insert(disk_ = 100 + disk_);
+    drive_.insert(in_drive_ += 100);
     ASSERT_TRUE(fs::is_empty("FLOPPY"));
   }
 
   Drive drive_;
-  int disk_ = 1;
+  int in_drive_ = 1;
+  std::vector<int> disks_;  ///< Those of the last backup, in its order.
   std::string seen_;
 };
 
@@ -176,14 +187,14 @@ file 4 "Entries" records=40
     return answer_until_done(terminal);
   }
 
-  testing::AssertionResult restore(Terminal& terminal) {
+  testing::AssertionResult restore(Terminal& terminal, int hang_up_at = 0) {
     if (auto entered = enter(terminal, {"R", "KVGL", "01", "A:"}); !entered) return entered;
     // Without its dictionaries the company's files are read from the disk first.
     if (terminal.row_shows(22, "Insert Floppy Labeled")) {
       if (auto entered = enter(terminal, {""}); !entered) return entered;
     }
     if (auto entered = enter(terminal, {"A", "Y"}); !entered) return entered;
-    return answer_until_done(terminal);
+    return answer_until_done(terminal, hang_up_at);
   }
 
   void back_up_with_room() {
@@ -256,10 +267,12 @@ class RestoresUnderFaults : public CopiesUnderFaults {
 
   /// Each file holds every record, either of the backup or as it was: a restore replaces a file
   /// whole or not at all.
-  void expect_each_file_whole() {
+  void expect_each_file_whole() { expect_each_file_whole(books_, live_); }
+
+  void expect_each_file_whole(const Books& backed_up, const Books& live) {
     reorganize();
     for (const int file : {1, 4}) {
-      EXPECT_THAT(read_records(kLedger, file), testing::AnyOf(books_.at(file), live_.at(file)))
+      EXPECT_THAT(read_records(kLedger, file), testing::AnyOf(backed_up.at(file), live.at(file)))
           << file;
       EXPECT_TRUE(is_sound(kLedger, file)) << file;
     }
@@ -479,6 +492,46 @@ TEST_F(RelinksUnderFaults, AHangUpAtAnyWriteLeavesTheFilesSoundAndTheNextRelinkL
     expect_all_linked();
     if (HasFailure()) break;
   }
+}
+
+TEST_F(RestoresUnderFaults, AHangUpBetweenTheDisksOfABackupOrARestoreLeavesEachFileWhole) {
+  Launch small_disks = launch_utility(13);
+  small_disks.file_size_limit = 4000;
+  for (const int disk : {2, 3}) {
+    SCOPED_TRACE(disk);
+    start_with_an_empty_drive();
+    Terminal terminal(small_disks);
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y"}));
+    ASSERT_TRUE(answer_until_done(terminal, disk));
+    EXPECT_FALSE(has(take_screens(), "Process Complete"));
+    expect_books(live_);
+  }
+
+  start_with_an_empty_drive();
+  {
+    Terminal terminal(small_disks);
+    ASSERT_TRUE(back_up(terminal));
+    ASSERT_TRUE(has(take_screens(), "Backup Process Complete"));
+  }
+  const size_t last_disk = disks_.size();
+  ASSERT_GE(last_disk, 3u);
+  add_record(open_file(kLedger, 4), {{7, "Later still"}});
+  const Books later = read_books(kLedger, {1, 4});
+  std::map<std::string, std::string> later_files;
+  for (const char* name : kFiles) later_files[name] = site.read(name);
+  for (const int disk : {2, static_cast<int>(last_disk)}) {
+    SCOPED_TRACE(disk);
+    for (const auto& [name, bytes] : later_files) site.write(name, bytes);
+    {
+      Terminal terminal(launch_utility(13));
+      ASSERT_TRUE(restore(terminal, disk));
+      EXPECT_FALSE(has(take_screens(), "Process Complete"));
+    }
+    expect_each_file_whole(live_, later);
+  }
+  restore_with_room();
+  reorganize();
+  expect_books(live_);
 }
 
 }  // namespace
