@@ -71,23 +71,36 @@ class FaultTest : public SiteTest {
     for (int turn = 0; turn < 40; ++turn) {
       seen_ += terminal.picture();
       if (terminal.row_shows(22, kSelectLine)) return testing::AssertionSuccess();
-      const bool is_backup = terminal.shows("Insert A New Floppy");
-      const std::string prompt = is_backup ? terminal.row(3) : terminal.row(22);
-      if (const size_t at = prompt.find("Disk #"); at != std::string::npos) {
-        const auto disk = static_cast<size_t>(std::stoi(prompt.substr(at + 6)));
-        if (disk == static_cast<size_t>(hang_up_at)) {
-          terminal.hang_up();
-          terminal.wait_for_exit();
-          return testing::AssertionSuccess();
-        }
-        if (is_backup && disk == 1) disks_ = {in_drive_};
-        if (is_backup && disk > disks_.size()) disks_.push_back(in_drive_ + 1);
-        if (disk <= disks_.size() && disks_[disk - 1] != in_drive_)
-          drive_.insert(in_drive_ = disks_[disk - 1]);
+      if (asked_disk(terminal) == hang_up_at) {
+        terminal.hang_up();
+        terminal.wait_for_exit();
+        return testing::AssertionSuccess();
       }
+      insert_asked_disk(terminal);
       if (auto pressed = terminal.press(kEnter); !pressed) return pressed;
     }
     return testing::AssertionFailure() << "no way back to the select line" << terminal.picture();
+  }
+
+  /// The number of the disk that a prompt on the screen asks for, or 0.
+  static int asked_disk(const Terminal& terminal) {
+    const std::string prompt = terminal.row(is_backup_prompt(terminal) ? 3 : 22);
+    const size_t at = prompt.find("Disk #");
+    return at == std::string::npos ? 0 : std::stoi(prompt.substr(at + 6));
+  }
+
+  static bool is_backup_prompt(const Terminal& terminal) {
+    return terminal.shows("Insert A New Floppy");
+  }
+
+  /// A new disk for a backup, the disk of that number for a restore.
+  void insert_asked_disk(const Terminal& terminal) {
+    const auto disk = static_cast<size_t>(asked_disk(terminal));
+    if (disk == 0) return;
+    if (is_backup_prompt(terminal) && disk == 1) disks_ = {in_drive_};
+    if (is_backup_prompt(terminal) && disk > disks_.size()) disks_.push_back(in_drive_ + 1);
+    if (disk <= disks_.size() && disks_[disk - 1] != in_drive_)
+      drive_.insert(in_drive_ = disks_[disk - 1]);
   }
 
   /// What a test does around each run that the fault hits.
@@ -189,8 +202,9 @@ file 4 "Entries" records=40
 
   testing::AssertionResult restore(Terminal& terminal, int hang_up_at = 0) {
     if (auto entered = enter(terminal, {"R", "KVGL", "01", "A:"}); !entered) return entered;
-    // Without its dictionaries the company's files are read from the disk first.
-    if (terminal.row_shows(22, "Insert Floppy Labeled")) {
+    // Without its dictionaries the company's files are read from the disks first.
+    for (int turn = 0; turn < 10 && asked_disk(terminal) != 0; ++turn) {
+      insert_asked_disk(terminal);
       if (auto entered = enter(terminal, {""}); !entered) return entered;
     }
     if (auto entered = enter(terminal, {"A", "Y"}); !entered) return entered;
@@ -248,6 +262,29 @@ TEST_F(CopiesUnderFaults, ABackupOntoAFullDiskFailsAndTheNextOneIsWhole) {
              expect_backup_whole(books_);
            }});
   EXPECT_GT(failed, 6);
+}
+
+TEST_F(CopiesUnderFaults, ABackupGoesOnToTheNextDiskWhereveraDiskFills) {
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    start_with_an_empty_drive();
+    {
+      Terminal terminal(traced(launch_utility(13), volumes(),
+                               "pwrite64:error=ENOSPC:when=" + std::to_string(nth)));
+      ASSERT_TRUE(back_up(terminal));
+      const std::string screens = take_screens();
+      if (!has(screens, "Backup Process Complete")) {
+        EXPECT_TRUE(failed_plainly(screens));
+        continue;
+      }
+      if (disks_.size() == 1) {
+        EXPECT_GT(nth, 6);
+        break;
+      }
+    }
+    expect_backup_whole(books_);
+    if (HasFailure()) break;
+  }
 }
 
 class RestoresUnderFaults : public CopiesUnderFaults {
