@@ -71,7 +71,7 @@ class FaultTest : public SiteTest {
     for (int turn = 0; turn < 40; ++turn) {
       seen_ += terminal.picture();
       if (terminal.row_shows(22, kSelectLine)) return testing::AssertionSuccess();
-      if (asked_disk(terminal) == hang_up_at) {
+      if (hang_up_at != 0 && asked_disk(terminal) == hang_up_at) {
         terminal.hang_up();
         terminal.wait_for_exit();
         return testing::AssertionSuccess();
