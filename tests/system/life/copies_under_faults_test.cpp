@@ -264,7 +264,7 @@ TEST_F(CopiesUnderFaults, ABackupOntoAFullDiskFailsAndTheNextOneIsWhole) {
   EXPECT_GT(failed, 6);
 }
 
-TEST_F(CopiesUnderFaults, ABackupGoesOnToTheNextDiskWhereveraDiskFills) {
+TEST_F(CopiesUnderFaults, ABackupGoesOnToANewDiskWhereverADiskFills) {
   for (int nth = 1;; ++nth) {
     SCOPED_TRACE(nth);
     start_with_an_empty_drive();
@@ -334,6 +334,21 @@ TEST_F(RestoresUnderFaults, ARestoreOntoAFullDiskFailsAndLeavesEachFileWhole) {
                                   expect_books(books_);
                                 }});
   EXPECT_GT(failed, 5);
+}
+
+TEST_F(RestoresUnderFaults, ARestoreOfAFileTooLargeForTheDiskFailsAndLeavesItAsItWas) {
+  {
+    Launch small_files = launch_utility(13);
+    small_files.file_size_limit = 8000;
+    Terminal terminal(small_files);
+    ASSERT_TRUE(restore(terminal));
+    EXPECT_TRUE(failed_plainly(take_screens()));
+  }
+  expect_each_file_whole();
+  EXPECT_EQ(read_records(kLedger, 1), live_.at(1));
+  restore_with_room();
+  reorganize();
+  expect_books(books_);
 }
 
 TEST_F(RestoresUnderFaults, AHangUpAtAnyWriteOfABackupOrARestoreLeavesEachFileWhole) {
