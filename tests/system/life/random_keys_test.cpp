@@ -38,14 +38,18 @@ TEST_P(RandomKeys, EndInOrderOrWaitForTheNextKey) {
   const Visit visits[] = {{-1, nullptr},
                           {-1, "FILES/UTMESSAG.DAT"},
                           {4, "FILES/UTILHELP.DAT"},
-                          {5, nullptr},
+                          {-1, "USER/UTAPPLTB.DAT"},
+                          {5, "USER/KVGL01DS.DAT"},
                           {6, "FILES/UTMESSAG.DAT"},
-                          {7, nullptr},
+                          {6, "USER/KVGL01FR.DAT"},
+                          {7, "USER/UTPATHTB.DAT"},
                           {8, "FILES/UTSCRNDF.DAT"},
-                          {11, nullptr},
-                          {12, nullptr},
-                          {13, nullptr},
-                          {14, nullptr}};
+                          {9, "USER/UTCONFIG.DAT"},
+                          {11, "FILES/KVGL00PL.DAT"},
+                          {12, "USER/KVGL01FR.DAT"},
+                          {13, "USER/KVGL01DS.DAT"},
+                          {14, "FILES/KVGL00FR.DAT"},
+                          {99, "FILES/KVGL00DS.DAT"}};
   for (const Visit& run : visits) {
     SCOPED_TRACE("program " + std::to_string(run.program) + " seed " + std::to_string(GetParam()) +
                  (run.damaged ? std::string(" ") + run.damaged : ""));
