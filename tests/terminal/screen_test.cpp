@@ -109,7 +109,7 @@ TEST_F(TerminalStation, OnlyTheFirstMessageShowsAndOnlyItsInsertIsFilled) {
 TEST_F(TerminalStation, HelpPagesAndShowsItsKeyOnRequest) {
   std::string text = "topic 8 1 U 0\n";
   for (int line = 1; line <= 40; ++line) text += format_to_buffer("  line %d.\n", line);
-  const Source source(text + "topic 8 3 U 0\n  only line.\n");
+  const Source source(text + "topic 0 0 X 0\n  the keys.\ntopic 8 3 U 0\n  only line.\n");
   std::string file = compile_help({&source, 1});
   file[file.size() - 70 + 7] = 3;  // The last topic claims two lines more than the file holds.
   site.write("FILES/UTILHELP.DAT", file + std::string(70, '\xff') + std::string(70, '\x1a'));
@@ -118,7 +118,11 @@ TEST_F(TerminalStation, HelpPagesAndShowsItsKeyOnRequest) {
     return show([&] { show_help(topic); });
   };
 
-  EXPECT_THAT(help_after(kUp + " "), AllOf(HasSubstr("line 18."), Not(HasSubstr("line 19."))));
+  EXPECT_THAT(help_after(kUp + " "), AllOf(HasSubstr("line 18."), Not(HasSubstr("line 19.")),
+                                           HasSubstr("F1=Standard Keys")));
+  // Else F1 in it would open the same help again and again.
+  EXPECT_THAT(help_after(" ", kStandardKeysHelp),
+              AllOf(HasSubstr("the keys."), Not(HasSubstr("F1=Standard Keys"))));
   EXPECT_THAT(help_after(kDown + kDown + kDown + " "), HasSubstr("line 40."));
   EXPECT_EQ(help_after("", help(8, 2)), "");
   EXPECT_THAT(help_after(" ", help(8, 3)),
