@@ -4,6 +4,7 @@
 #include "terminal/entry/keys.h"
 #include "terminal/entry/prompts.h"
 #include "terminal/entry/select_line.h"
+#include "terminal/screen/popup.h"
 
 namespace korvo::test {
 namespace {
@@ -82,6 +83,22 @@ TEST_F(Entry, FieldEditorKeys) {
     EXPECT_EQ(trim(screen.row(5)), trim(each.value));
     EXPECT_FALSE(screen.shows("F6=Look-Up"));
   }
+}
+
+TEST_F(Entry, TheModeStandsOnTheBottomRuleOrOnTheWindowsLastRow) {
+  std::string value = "ABC";
+  const auto edit = [&](const std::string& keys) {
+    type(keys + kEnter);
+    std::ignore = edit_field({.row = 2, .col = 2, .length = 5}, value);
+  };
+  show([&] { edit(kF9); });
+  EXPECT_EQ(screen.find("Ins"), (Position{21, 72}));
+  show([&] {
+    ASSERT_TRUE(open_popup_window(5, 10, 8, 40, Attr::help));
+    edit("");
+  });
+  EXPECT_EQ(screen.find("Chg"), (Position{13, 43}));
+  show(close_popup_window);
 }
 
 TEST_F(Entry, SelectLineChoosesOrJumps) {

@@ -109,16 +109,24 @@ TEST_F(TerminalStation, OnlyTheFirstMessageShowsAndOnlyItsInsertIsFilled) {
 TEST_F(TerminalStation, HelpPagesAndShowsItsKeyOnRequest) {
   std::string text = "topic 8 1 U 0\n";
   for (int line = 1; line <= 40; ++line) text += format_to_buffer("  line %d.\n", line);
-  const Source source(text);
-  site.write("FILES/UTILHELP.DAT", compile_help({&source, 1}));
+  const Source source(text + "topic 0 0 X 0\n  the keys.\ntopic 8 3 U 0\n  only line.\n");
+  std::string file = compile_help({&source, 1});
+  file[file.size() - 70 + 7] = 3;  // The last topic claims two lines more than the file holds.
+  site.write("FILES/UTILHELP.DAT", file + std::string(70, '\xff') + std::string(70, '\x1a'));
   const auto help_after = [&](const std::string& keys, const HelpTopic& topic = help(8, 1)) {
     type(keys);
     return show([&] { show_help(topic); });
   };
 
-  EXPECT_THAT(help_after(kUp + " "), AllOf(HasSubstr("line 18."), Not(HasSubstr("line 19."))));
+  EXPECT_THAT(help_after(kUp + " "), AllOf(HasSubstr("line 18."), Not(HasSubstr("line 19.")),
+                                           HasSubstr("F1=Standard Keys")));
+  // Else F1 in it would open the same help again and again.
+  EXPECT_THAT(help_after(" ", kStandardKeysHelp),
+              AllOf(HasSubstr("the keys."), Not(HasSubstr("F1=Standard Keys"))));
   EXPECT_THAT(help_after(kDown + kDown + kDown + " "), HasSubstr("line 40."));
   EXPECT_EQ(help_after("", help(8, 2)), "");
+  EXPECT_THAT(help_after(" ", help(8, 3)),
+              AllOf(HasSubstr("only line."), Not(HasSubstr("\xff")), Not(HasSubstr("\x1a"))));
   const ScratchVariable keys_only("QHELP", "1");
   EXPECT_THAT(help_after(" ", help(8, 2)), HasSubstr("Section:2:"));
 }

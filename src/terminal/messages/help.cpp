@@ -52,7 +52,8 @@ HeapBlock read_topic(const HelpTopic& topic, const FileName& name) {
   if (!block) show_error(Location::help, Result::out_of_memory, name.name);
   int32_t number = found.record;
   for (WindowLine& line : block.as_array<WindowLine>()) {
-    if (read_record(record, number++, file) != Result::ok) break;
+    // Past the last line come the free record and the end record, which are no text.
+    if (number > header.highest_used || read_record(record, number++, file) != Result::ok) break;
     line = record.text.view();
   }
   return block;
