@@ -110,6 +110,17 @@ TEST_F(Operations, ARewriteThatIsTriedAgainEntersNoKeyTwice) {
   EXPECT_TRUE(is_sound(kLedger, 1));
 }
 
+TEST_F(Operations, ARewriteRemovesTheKeyAsItWasStored) {
+  install(5);
+  const int32_t record = add_record(file, {{6, 1}, {8, 1}});
+  ASSERT_OK(read_data_record(record, file));
+  // One field of the key changes in the buffer itself, the other through a store.
+  store(BigEndian<int16_t>(2), find_field_descriptor(Section::data, 8, file)->value);
+  ASSERT_OK(store_field_value(Section::data, 6, 2, file));
+  EXPECT_OK(rewrite_data_record(record, file));
+  EXPECT_TRUE(is_sound(kLedger, 1));
+}
+
 TEST_F(Operations, LockedRecordsAreAwaitedOrPassedOver) {
   install(5);
   add_record(file, {{5, "A"}});

@@ -64,8 +64,10 @@ Result build_key_from_fields(Key& key, int32_t record, Slot data_slot, Slot key_
     if (key.length == 0 && named.section != Section::header) continue;
     const FieldDescriptor* field = find_field_descriptor(Section::data, named.number, data_slot);
     if (!field) return show_error(Location::key_build, Result::field_not_found);
-    // A primary key field never changes, so its current value serves.
-    const bool saved = source == KeySource::saved && field->state == FieldState::changed;
+    // A primary key field never changes, so its current value serves. Every other one is taken
+    // as it was read, changed in the buffer or not, so that the key found is the one stored.
+    const bool saved = source == KeySource::saved && (field->state == FieldState::changed ||
+                                                      field->state == FieldState::unchanged);
     if (!append(saved ? field->saved : field->value))
       return show_error(Location::key_build, Result::bad_description);
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,24 +34,28 @@ std::string error_codes(host::Status status) {
   return text.data();
 }
 
-[[noreturn]] void run_launcher(const std::string& target, std::string_view run_name) {
+/// Without a run name the target is started without one too, and so runs its own first program.
+[[noreturn]] void run_launcher(const std::string& target,
+                               std::optional<std::string_view> run_name) {
   const std::string name = target.substr(target.find_last_of("\\/:") + 1);
   const std::string programs = host::environment("QPROGS").value_or("");
-  const auto become = [&](const std::string& file, std::initializer_list<std::string_view> words) {
+  const auto become = [&](const std::string& file, bool passes_run_name) {
     host::prepare_console_hand_over();
-    const host::Status status = host::replace_process(file, words);
+    const host::Status status = passes_run_name ? host::replace_process(file, {*run_name})
+                                                : host::replace_process(file, {});
     check_exec_out_of_memory(status, name);
     return status;
   };
 
   host::attach_console();
   host::Status failure;
-  for (const std::string& file : {target, programs + name}) failure = become(file, {run_name});
+  for (const std::string& file : {target, programs + name})
+    failure = become(file, run_name.has_value());
   const std::string not_found = "Program " + name + " Not Found.";
   host::write_console("\r\n\a" + not_found + "\r\n");
   host::leave_notice(not_found);
   for (const std::string& folder : {std::string(), programs}) {
-    failure = become(folder + kMainExecutable, {});
+    failure = become(folder + kMainExecutable, false);
   }
   end_with("\r\nError in loading overlay -" + target + ", " + error_codes(failure), EXIT_FAILURE);
 }
@@ -60,5 +64,6 @@ std::string error_codes(host::Status status) {
 }  // namespace korvo
 
 int main(int argc, char** argv) {
-  korvo::run_launcher(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
+  korvo::run_launcher(argc > 1 ? argv[1] : "",
+                      argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt);
 }

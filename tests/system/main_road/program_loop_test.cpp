@@ -151,6 +151,12 @@ TEST_F(ProgramLoopTest, ABadFirstRunNameFallsBackToTheMainMenu) {
   }
 }
 
+TEST_F(ProgramLoopTest, TheLauncherWithoutARunNameStartsTheTargetsOwnProgram) {
+  Terminal terminal(launch("KORVOC.EXE", {"UTIL0002.EXE"}));
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(terminal.shows(kUtilitiesMenu)) << terminal.picture();
+}
+
 TEST_F(ProgramLoopTest, WithoutTheLauncherTheProcessEndsWhenTheMainMenuIsWanted) {
   fs::remove("PROGS/KORVOC.EXE");
   Terminal terminal(launch("UTIL0002.EXE"));
