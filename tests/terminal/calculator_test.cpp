@@ -121,9 +121,15 @@ using CalculatorInAField = ConsoleTest;
 
 TEST_F(CalculatorInAField, SendsWhatItShowsAndRestoresTheScreen) {
   const std::pair<std::string, std::string> cases[] = {
-      {kCtrlC + "12+3+s", "15.0000"},   {kCtrlC + "12+" + kUp + "*2=" + kCtrlC + "7s", "7.0000"},
-      {kCtrlC + "123456s", "123456.0"}, {kCtrlC + "12q", "old"},
-      {"X" + kCtrlC + "12s", "X12s"},   {kCtrlC + "1.2" + kF1 + kEnter + "5s", "1.2500"},
+      {kCtrlC + "12+3+s", "15.0000"},
+      {kCtrlC + "12+" + kUp + "*2=" + kCtrlC + "7s", "7.0000"},
+      {kCtrlC + "123456s", "123456.0"},
+      {kCtrlC + "12q", "old"},
+      {"X" + kCtrlC + "12s", "X12s"},
+      {kCtrlC + "1.2" + kF1 + kEnter + "5s", "1.2500"},
+      // Decimals are cut to fit the field, but not the whole number: that would be another.
+      {kCtrlC + "12345678s", "12345678"},
+      {kCtrlC + "123456789sq", "old"},
   };
   for (const auto& [keys, expected] : cases) {
     std::string value = "old";

@@ -54,13 +54,18 @@ void paint_window() {
 
 class CalculatorWindow {
  public:
+  explicit CalculatorWindow(int length) : length_(length) {}
+
   std::optional<std::string> run() {
     paint_window();
     show_value(kMemoryRow, 0);
     show_value(kDisplayRow, 0);
     for (;;) {
       const Action action = handle(read_key_at(kDisplayRow, cursor_column()));
-      if (action == Action::send) return format_to_buffer("%.4lf", calculator_.shown());
+      if (action == Action::send) {
+        if (auto sent = text_to_send()) return sent;
+        ring_bell();
+      }
       if (action == Action::quit) return std::nullopt;
     }
   }
@@ -97,6 +102,14 @@ class CalculatorWindow {
     if (response.display_error) print_at(kDisplayRow, kErrorColumn, Attr::error, "\aError");
     if (response.memory_error) print_at(kMemoryRow, 1, Attr::error, " \aError");
     error_stands_ = response.display_error || response.memory_error;
+  }
+
+  /// The shown number, cut to the field; none when even its whole part is too long.
+  std::optional<std::string> text_to_send() const {
+    std::string text = format_to_buffer("%.4lf", calculator_.shown());
+    if (std::ssize(text.substr(0, text.find('.'))) > length_) return std::nullopt;
+    if (std::ssize(text) > length_) text.resize(length_);
+    return text;
   }
 
   static void show_value(int row, double value) {
@@ -138,6 +151,7 @@ class CalculatorWindow {
              tape_.line(number), vertical_line(), shown_number);
   }
 
+  int length_;
   Calculator calculator_;
   Tape tape_;
   bool error_stands_ = false;
@@ -145,9 +159,9 @@ class CalculatorWindow {
 
 }  // namespace
 
-std::optional<std::string> run_calculator() {
+std::optional<std::string> run_calculator(int length) {
   if (!open_popup_window(kTop, kLeft, kHeight, kWidth, Attr::help)) return std::nullopt;
-  std::optional<std::string> result = CalculatorWindow().run();
+  std::optional<std::string> result = CalculatorWindow(length).run();
   close_popup_window();
   return result;
 }

@@ -126,7 +126,7 @@ class FieldEditor {
   }
 
   void calculate() {
-    if (const auto result = run_calculator()) replace_text(*result);
+    if (const auto result = run_calculator(field_.length)) replace_text(*result);
   }
 
   void start_over() {
