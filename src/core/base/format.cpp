@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -121,8 +122,12 @@ std::string double_to_text(double value, int precision, char style) {
     return with_point_after(digits_of(value, std::max(count, 1)), 1) +
            format_to_buffer("e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   }
-  if (exponent >= 0)
-    return with_point_after(digits_of(value, std::max(count, exponent + 1)), exponent + 1);
+  if (exponent >= 0) {
+    // A g with fewer significant digits than the number has whole ones writes zeros for the rest.
+    std::string digits = digits_of(value, count);
+    if (std::ssize(digits) < exponent + 1) digits.resize(exponent + 1, '0');
+    return with_point_after(std::move(digits), exponent + 1);
+  }
   return "0." + repeat_char('0', count > 0 ? -exponent - 1 : precision) + digits_of(value, count);
 }
 
