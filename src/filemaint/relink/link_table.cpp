@@ -96,7 +96,13 @@ LinkRows find_link_rows(std::string_view application, int detail_file) {
 }
 
 int second_master_field(const LinkRow& row) {
-  return row.application == "KVIN" && row.detail_file == 9 ? 47 : kNoField;
+  // Inventory's file 9 also names a master record by its number, in a field of its own.
+  constexpr std::string_view kInventory = "KVIN";
+  constexpr int kNumberedDetailFile = 9;
+  constexpr int kMasterNumberField = 47;
+  return row.application == kInventory && row.detail_file == kNumberedDetailFile
+             ? kMasterNumberField
+             : kNoField;
 }
 
 }  // namespace korvo

@@ -13,6 +13,8 @@ namespace korvo {
 namespace {
 
 constexpr std::string_view kAnyApplication = "????";
+/// The company dictionary of any application and company.
+constexpr std::string_view kAnyDictionary = "??????DS.DAT";
 
 Reported report(Result result) { return show_error(result, relink_work_list_file().name); }
 
@@ -22,7 +24,7 @@ std::vector<CompanyId> list_selected(const CompanyId& wanted) {
   const bool all_applications = wanted.application == kAllApplications;
   if (Names dictionaries;
       (wanted.is_master() || all_applications) &&
-      list_matching_files(user_folder(), "??????DS.DAT", dictionaries) != Result::ok) {
+      list_matching_files(user_folder(), kAnyDictionary, dictionaries) != Result::ok) {
     std::ignore = show_error(Result::io_error);
     return {};
   }

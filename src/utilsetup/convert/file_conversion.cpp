@@ -11,7 +11,9 @@ namespace {
 
 /// The records of this file hold values even where they begin like a free record.
 bool has_no_free_records(const CompanyId& id, int file) {
-  return id.application == "KVAR" && file == 14;
+  constexpr std::string_view kReceivables = "KVAR";
+  constexpr int kAlwaysFilledFile = 14;
+  return id.application == kReceivables && file == kAlwaysFilledFile;
 }
 
 bool is_same_file(const FileDescription* before, const FileDescription* after) {
