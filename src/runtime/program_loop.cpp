@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/base/text.h"
 #include "core/file_names.h"
 #include "core/process/leaving.h"
 #include "core/records/locks.h"
@@ -89,6 +90,15 @@ host::Status load_program(const ProgramTable& table, const std::string& name) {
   return start_other_executable(name, row->group);
 }
 
+/// Program codes are matched the way the host matches file names, ignoring case; the folder in
+/// front stays as it was given.
+std::string with_upper_case_code(std::string name) {
+  if (upper_case_string(name) == kMainMenuName) return std::string(kMainMenuName);
+  if (name.size() < kShortestRunName) return name;
+  const size_t code = name.size() - kShortestRunName;
+  return name.replace(code, kShortestRunName, upper_case_string(name.substr(code)));
+}
+
 /// The menu of the application that ran last, then the main program, then nothing.
 std::string fall_back_from(const std::string& name, host::Status failure) {
   print_to_screen("\nError in loading overlay -%s, code: x'%04x' errno:%d:", name, kNotStarted,
@@ -106,7 +116,9 @@ std::string fall_back_from(const std::string& name, host::Status failure) {
 [[noreturn]] void run_programs(const ProgramTable& table) {
   check_environment(table.detection);
   for (std::string& next = common().program_name_buffer;;) {
-    if (next.empty()) next = kMainMenuName;
+    // A request to end that came during a hand-over, held across it, ends the process here.
+    exit_if_asked_to();
+    next = next.empty() ? std::string(kMainMenuName) : with_upper_case_code(next);
     const std::string name = next;
     if (const host::Status status = load_program(table, name); !status.ok())
       next = fall_back_from(name, status);

@@ -22,8 +22,12 @@ void exit_program(int signal) { throw ProcessEnded{signal}; }
 
 void short_delay() { host::pause(std::chrono::milliseconds(1)); }
 
-void short_delay_or_exit() {
+void exit_if_asked_to() {
   if (const int signal = host::ending_signal(); signal != 0) exit_program(signal);
+}
+
+void short_delay_or_exit() {
+  exit_if_asked_to();
   short_delay();
 }
 

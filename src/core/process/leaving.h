@@ -27,6 +27,10 @@ std::string run_name(std::string_view application, int program, std::string_view
 /// The orderly exit.
 [[noreturn]] void exit_program(int signal = 0);
 
+/// The orderly exit, when a hang-up or a termination request has come. Call it only where no writes
+/// that belong together are under way.
+void exit_if_asked_to();
+
 /// The pause of every retry loop.
 void short_delay();
 

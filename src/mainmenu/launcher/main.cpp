@@ -9,12 +9,14 @@
 
 #include "platform/console/console.h"
 #include "platform/console/hand_over.h"
+#include "platform/console/signals.h"
 #include "platform/system.h"
 
 namespace korvo {
 namespace {
 
 constexpr const char* kMainExecutable = "KORVO.EXE";
+constexpr int kEndedBySignal = 255;  // As the program executables end on a signal.
 
 [[noreturn]] void end_with(const std::string& message, int status) {
   host::write_console(message);
@@ -48,6 +50,10 @@ std::string error_codes(host::Status status) {
   };
 
   host::attach_console();
+  // A request to end that was held across the hand-over that started us is not passed on again:
+  // hand-overs that start no program that waits would otherwise pass it on for ever.
+  if (const int signal = host::ending_signal(); signal != 0)
+    end_with("\r\n  SIGNAL " + std::to_string(signal) + " CAUGHT!\r\n", kEndedBySignal);
   host::Status failure;
   for (const std::string& file : {target, programs + name})
     failure = become(file, run_name.has_value());

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <fstream>
+#include <tuple>
 
 #include "core/dictionary/path_table.h"
 #include "core/records/record_file.h"
@@ -149,6 +150,38 @@ TEST_F(ProgramLoopTest, ABadFirstRunNameFallsBackToTheMainMenu) {
     ASSERT_TRUE(terminal.press(" "));
     EXPECT_TRUE(terminal.shows(kMainMenu)) << terminal.picture();
   }
+}
+
+// The host finds a program's file ignoring case, so its code must be matched so too: a run name
+// in lower case once handed the process over to itself again and again.
+TEST_F(ProgramLoopTest, ARunNameInLowerCaseStartsItsProgram) {
+  using Case = std::tuple<std::string, std::string, std::string_view>;
+  for (const auto& [executable, name, shown] :
+       {Case{"UTIL0002.EXE", "util0802.ovr", "Initialize Data Files"},
+        {"KORVO.EXE", "util0002.ovr", kUtilitiesMenu},
+        {"KORVOC.EXE", "util0102.exe", kUtilitiesMenu},
+        {"UTIL0102.EXE", "Korvo.Ovr", kMainMenu}}) {
+    std::vector<std::string> arguments{name};
+    if (executable == "KORVOC.EXE") arguments.emplace_back("util0002.ovr");
+    Terminal terminal(launch(executable, arguments));
+    ASSERT_TRUE(terminal.settle()) << name;
+    EXPECT_TRUE(terminal.shows(shown)) << terminal.picture();
+  }
+}
+
+// Each hand-over holds a request to end across the exec; one that starts a program that never
+// waits for a key must still end when asked to.
+TEST_F(ProgramLoopTest, AnEndlessChainOfHandOversEndsWhenAskedTo) {
+  install_company(kLedger);
+  site.write_script("PROGS/KVGL0002.EXE",
+                    "echo >> HAND_OVERS; exec PROGS/KORVOC.EXE KVGL0002.EXE KVGL0002.OVR");
+  Terminal terminal(launch("KORVO.EXE"));
+  ASSERT_TRUE(terminal.settle());
+  terminal.type("1\r");
+  ASSERT_TRUE(terminal.wait_until([&] { return site.read("HAND_OVERS").size() >= 3; }));
+  terminal.send_signal(SIGTERM);
+  EXPECT_EQ(terminal.wait_for_exit(), 255);
+  EXPECT_TRUE(terminal.mode_is_as_found());
 }
 
 TEST_F(ProgramLoopTest, TheLauncherWithoutARunNameStartsTheTargetsOwnProgram) {
