@@ -138,6 +138,7 @@ int end_process(int signal) {
 int run_program_loop(const ProgramTable& table, int argc, char** argv) {
   host::attach_console();
   reporter() = screen_reporter();
+  set_orderly_exit(end_process);
   common().program_name_buffer = argc > 1 ? argv[1] : table.identity_name;
   try {
     run_programs(table);

@@ -31,6 +31,32 @@ TEST_F(Process, HeapIsFirstFitWithinItsArena) {
             "\nAllocation Error. 0006\n\aUTIL00:03.00:80/26R Out Of Memory. Size Needed - 65000");
 }
 
+// A handle frees its block in a destructor, where throwing would crash the process.
+TEST_F(Process, AHandleWhoseBlockIsFreeAlreadyEndsTheProcessInOrder) {
+  const auto free_twice = [] {
+    reporter().print_text = [](std::string_view text) {
+      std::fputs(std::string(text).c_str(), stderr);
+    };
+    set_orderly_exit([](int) {
+      std::fputs("released", stderr);
+      return 0;
+    });
+    const HeapBlock block(6, Location::sort);
+    heap_free(block.bytes().data());
+  };
+  EXPECT_EXIT(free_twice(), testing::ExitedWithCode(0), "Allocation Error. 0006\n+released$");
+}
+
+TEST_F(Process, AHandleFromBeforeAResetLeavesTheNewBlocksAlone) {
+  std::optional<HeapBlock> old_block(std::in_place, 6, Location::sort);
+  heap_reset();
+  const HeapBlock new_block(6, Location::sort);
+  ASSERT_EQ(new_block.bytes().data(), old_block->bytes().data());
+  old_block.reset();
+  EXPECT_EQ(heap_block_size(new_block.bytes().data()), 6u);
+  EXPECT_EQ(console_text, "");
+}
+
 TEST(Detection, FollowsTheProbes) {
   const auto detect = [](host::SystemProbes probes, Detection how = Detection::strict) {
     return detect_os_type(probes, how);

@@ -26,6 +26,7 @@ static_assert(kUnit == 6 && kArenaSize % kUnit == 0);
 struct HeapArena {
   std::array<BlockHeader, kArenaSize / kUnit + 1> units;
   bool is_set_up = false;
+  uint32_t resets = 0;
 } arena;
 
 BlockHeader& header_at(size_t offset) { return arena.units[offset / kUnit]; }
@@ -58,6 +59,18 @@ void heap_merge_free() {
   }
 }
 
+/// Fails, and says so, when the block is free already.
+bool release_block(Byte* block) {
+  BlockHeader& header = header_at(heap_offset(block) - kUnit);
+  if (header.use != BlockHeader::kInUse) {
+    reporter().print_text(format_to_buffer("\nAllocation Error. %04x\n", heap_offset(block)));
+    return false;
+  }
+  header.use = BlockHeader::kFree;
+  heap_merge_free();
+  return true;
+}
+
 }  // namespace
 
 Byte* heap_alloc(size_t size) {
@@ -67,13 +80,7 @@ Byte* heap_alloc(size_t size) {
 }
 
 void heap_free(Byte* block) {
-  BlockHeader& header = header_at(heap_offset(block) - kUnit);
-  if (header.use != BlockHeader::kInUse) {
-    reporter().print_text(format_to_buffer("\nAllocation Error. %04x\n", heap_offset(block)));
-    exit_program();
-  }
-  header.use = BlockHeader::kFree;
-  heap_merge_free();
+  if (!release_block(block)) exit_program();
 }
 
 size_t heap_block_size(const Byte* block) {
@@ -83,7 +90,10 @@ size_t heap_block_size(const Byte* block) {
 
 size_t heap_offset(const Byte* block) { return block - arena_start(); }
 
-void heap_reset() { arena.is_set_up = false; }
+void heap_reset() {
+  arena.is_set_up = false;
+  ++arena.resets;
+}
 
 void report_out_of_memory(Location location, size_t size) {
   reporter().show_last_words(format_to_buffer(
@@ -98,10 +108,14 @@ HeapBlock::HeapBlock(size_t size, Location location) : HeapBlock(try_allocate(si
 
 HeapBlock HeapBlock::try_allocate(size_t size) {
   HeapBlock block;
-  block.block_.reset(heap_alloc(size));
+  block.block_ = std::unique_ptr<Byte, HeapBlockFree>(heap_alloc(size), {arena.resets});
   block.size_ = size;
   fill_bytes(block.bytes(), 0);
   return block;
+}
+
+void HeapBlockFree::operator()(Byte* block) const noexcept {
+  if (arena_resets == arena.resets && !release_block(block)) exit_program_at_once();
 }
 
 }  // namespace korvo

@@ -25,6 +25,13 @@ void heap_reset();
 
 [[noreturn]] void report_out_of_memory(Location location, size_t size);
 
+/// A destructor cannot end the process by throwing, so a failed free ends it at once. A block of
+/// an arena that has been reset since is left alone: the reset took it back.
+struct HeapBlockFree {
+  uint32_t arena_resets = 0;  ///< Of the arena when the block was taken.
+  void operator()(Byte* block) const noexcept;
+};
+
 /// Owns one zeroed block. It must not outlive its program.
 class HeapBlock {
  public:
@@ -45,11 +52,7 @@ class HeapBlock {
   }
 
  private:
-  struct Free {
-    void operator()(Byte* block) const { heap_free(block); }
-  };
-
-  std::unique_ptr<Byte, Free> block_;
+  std::unique_ptr<Byte, HeapBlockFree> block_;
   size_t size_ = 0;
 };
 

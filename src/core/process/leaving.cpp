@@ -1,5 +1,8 @@
 #include "core/process/leaving.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "core/base/format.h"
 #include "core/process/state.h"
 #include "platform/console/signals.h"
@@ -18,7 +21,19 @@ void set_next_program(std::string_view folder, std::string_view application, int
   leave_program();
 }
 
+namespace {
+int (*orderly_exit)(int signal) = nullptr;
+}  // namespace
+
 void exit_program(int signal) { throw ProcessEnded{signal}; }
+
+void exit_program_at_once(int signal) noexcept {
+  // A failure while the release itself runs must not start it again.
+  if (auto* end = std::exchange(orderly_exit, nullptr)) std::exit(end(signal));
+  std::exit(EXIT_SUCCESS);
+}
+
+void set_orderly_exit(int (*end)(int signal)) { orderly_exit = end; }
 
 void short_delay() { host::pause(std::chrono::milliseconds(1)); }
 

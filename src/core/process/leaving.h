@@ -27,6 +27,14 @@ std::string run_name(std::string_view application, int program, std::string_view
 /// The orderly exit.
 [[noreturn]] void exit_program(int signal = 0);
 
+/// The orderly exit from where nothing may be thrown, such as a destructor: what the program loop
+/// releases at the end is released now, by the routine that it gave `set_orderly_exit`, and the
+/// process ends without going back to its callers.
+[[noreturn]] void exit_program_at_once(int signal = 0) noexcept;
+
+/// `end` releases what is held, restores the terminal and returns the exit status.
+void set_orderly_exit(int (*end)(int signal));
+
 /// The orderly exit, when a hang-up or a termination request has come. Call it only where no writes
 /// that belong together are under way.
 void exit_if_asked_to();
