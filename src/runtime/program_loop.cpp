@@ -56,6 +56,9 @@ std::string executable_name(std::string name, int group) {
 
 /// Returns only when the launcher is neither in the current folder nor among the programs.
 host::Status start_other_executable(const std::string& name, int group) {
+  // A request to end is held across a hand-over; one that came during the last one ends here, or
+  // a chain of hand-overs that start no program that waits would never end.
+  exit_if_asked_to();
   flush_console_output();
   deactivate_station();
   host::prepare_console_hand_over();
@@ -116,8 +119,6 @@ std::string fall_back_from(const std::string& name, host::Status failure) {
 [[noreturn]] void run_programs(const ProgramTable& table) {
   check_environment(table.detection);
   for (std::string& next = common().program_name_buffer;;) {
-    // A request to end that came during a hand-over, held across it, ends the process here.
-    exit_if_asked_to();
     next = next.empty() ? std::string(kMainMenuName) : with_upper_case_code(next);
     const std::string name = next;
     if (const host::Status status = load_program(table, name); !status.ok())
