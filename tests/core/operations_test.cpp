@@ -66,6 +66,17 @@ TEST_F(Operations, CountersFollowAddsAndDeletes) {
   EXPECT_EQ(add_data_record(record, file), Result::file_full);
   for (const int32_t outside : {0, 5})
     EXPECT_EQ(delete_data_record(outside, file), Result::bad_record_number);
+  // Past the data records lie the free and end records and the key parts.
+  for (const int32_t outside : {0, 4, 5, 9}) {
+    for (const auto operation : {RecordOperation::read, RecordOperation::try_read,
+                                 RecordOperation::rewrite, RecordOperation::rewrite_and_key}) {
+      fill_bytes(file_slot(file).record_buffer(), 'x');
+      record = outside;
+      EXPECT_EQ(record_operation(Section::data, record, file, operation), Result::bad_record_number)
+          << outside << ' ' << static_cast<char>(operation);
+      EXPECT_EQ(file_slot(file).record_buffer()[0], 'x');
+    }
+  }
   EXPECT_TRUE(bytes() == full);
 
   for (const int32_t each : {2, 3, 3}) EXPECT_OK(delete_data_record(each, file));

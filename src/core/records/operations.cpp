@@ -144,6 +144,14 @@ Result rewrite_record(Section section, int32_t record, Slot slot, KeyRenewal ren
   return result;
 }
 
+/// Behind the data records lie the free and the end record, and then the key parts.
+Result check_within_data_part(int32_t record, Slot slot) {
+  FileHeader header;
+  if (auto result = read_file_header(header, slot); result != Result::ok) return result;
+  if (record <= header.total_records) return Result::ok;
+  return report_record_file_error(Result::bad_record_number, slot);
+}
+
 Result perform(Section section, int32_t& record, Slot slot, RecordOperation operation) {
   using Op = RecordOperation;
   if (operation != Op::add && (section == Section::data || operation == Op::remove) && record < 1)
@@ -152,6 +160,10 @@ Result perform(Section section, int32_t& record, Slot slot, RecordOperation oper
     const bool whole_record = operation == Op::add || operation == Op::remove;
     return report_record_file_error(
         whole_record ? Result::field_not_found : Result::section_not_found, slot);
+  }
+  // A delete looks under the header's lock.
+  if (section == Section::data && operation != Op::add && operation != Op::remove) {
+    if (auto result = check_within_data_part(record, slot); result != Result::ok) return result;
   }
   switch (operation) {
     case Op::add: return add_record(record, slot);
