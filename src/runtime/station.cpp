@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kSpecifyStation = 2;
 
-[[noreturn]] void run_specify_station_overlay(Result error = Result::ok) {
-  show_error(Location::station_load, error, config_file().name);
+/// `insert` names the file in the message of `error`.
+[[noreturn]] void run_specify_station_overlay(Result error = Result::ok,
+                                              const std::string& insert = config_file().name) {
+  show_error(Location::station_load, error, insert);
   set_next_program({}, kUtilities, kSpecifyStation);
 }
 
@@ -47,7 +49,8 @@ void load_station_definition() {
   StationRecord station;
   Result result = open_config_when_free(file);
   if (result == Result::not_found) run_specify_station_overlay();
-  if (result == Result::ok) result = read_record(header, 0, file);
+  if (result != Result::ok) run_specify_station_overlay(result, config_file().path());
+  result = read_record(header, 0, file);
   if (result == Result::ok)
     result = read_record(station, station_record_number(common().console_number), file);
   file.reset();
