@@ -45,7 +45,7 @@ std::vector<std::string> entries_of(const std::string& folder, Predicate wanted)
   return entries_of(folder, wanted, ignored);
 }
 
-std::string spelling_in(const std::string& folder, std::string_view component) {
+std::string spelling_in(const std::string& folder, std::string_view component, Naming naming) {
   const auto exists = [&](std::string_view name) {
     std::error_code error;
     return fs::exists(fs::symlink_status(folder + std::string(name), error));
@@ -55,12 +55,13 @@ std::string spelling_in(const std::string& folder, std::string_view component) {
   if (exists(capitals)) return capitals;
   const auto others =
       entries_of(folder, [&](const std::string& name) { return upper(name) == capitals; });
-  return others.empty() ? capitals : others.front();
+  if (!others.empty()) return others.front();
+  return naming == Naming::user ? std::string(component) : capitals;
 }
 
 }  // namespace
 
-Status resolve_name(std::string_view name, std::string& path) {
+Status resolve_name(std::string_view name, std::string& path, Naming naming) {
   path.clear();
   if (name.find('\0') != std::string_view::npos) return std::errc::no_such_file_or_directory;
   if (has_drive(name)) {
@@ -75,7 +76,8 @@ Status resolve_name(std::string_view name, std::string& path) {
   while (!name.empty()) {
     const std::size_t end = std::min(name.find_first_of(kSeparators), name.size());
     if (end > 0) {
-      path += spelling_in(path, name.substr(0, end));
+      // A folder that does not exist is not created, so only the last name's naming matters.
+      path += spelling_in(path, name.substr(0, end), naming);
       if (end < name.size()) path += '/';
     }
     name.remove_prefix(std::min(end + 1, name.size()));

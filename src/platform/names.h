@@ -10,9 +10,15 @@
 
 namespace korvo::host {
 
+/// Who named a file, which decides what it is called when it is new.
+enum class Naming {
+  system,  ///< Composed by the system: a new file gets its upper-case name.
+  user,    ///< Typed by the user: a new file gets the name as it was typed.
+};
+
 /// The host path of `name`. Each component is looked up as spelled, then ignoring case; a last
-/// component that does not exist gets its upper-case name, which is what a new file is called.
-Status resolve_name(std::string_view name, std::string& path);
+/// component that does not exist gets the name that `naming` gives a new file.
+Status resolve_name(std::string_view name, std::string& path, Naming naming = Naming::system);
 
 /// Whether `name` fits a pattern of `?` and `*`, ignoring case.
 bool matches_pattern(std::string_view name, std::string_view pattern);

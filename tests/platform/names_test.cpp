@@ -37,6 +37,15 @@ TEST_F(Names, AreFoundAsSpelledThenIgnoringCaseAndNewOnesAreCapitals) {
   }
 }
 
+TEST_F(Names, ANewFileThatTheUserNamedIsCalledAsTyped) {
+  for (const auto& [name, expected] :
+       {std::pair{"A:mixed.DAT", "data/Mixed.dat"}, {"a:Lower.txt", "data/Lower.txt"}}) {
+    std::string path;
+    EXPECT_TRUE(resolve_name(name, path, Naming::user).ok());
+    EXPECT_EQ(path, folder.path(expected));
+  }
+}
+
 TEST_F(Names, AnUnsetDriveAndAnEmbeddedNulAreRefused) {
   std::string path;
   EXPECT_EQ(resolve_name("B:FILE.DAT", path), Status(kBadDrive));

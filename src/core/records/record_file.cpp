@@ -9,13 +9,14 @@ namespace {
 using host::Creation;
 using host::Sharing;
 
-Result take_slot(const std::string& name, Sharing sharing, Creation creation, OpenFile& file) {
+Result take_slot(const std::string& name, Sharing sharing, Creation creation, OpenFile& file,
+                 host::Naming naming = host::Naming::system) {
   file.reset();
   const Slot slot = find_free_slot();
   if (slot == Slot::none) return Result::too_many_files;
 
   FileSlot& entry = file_slot(slot);
-  if (const host::Status status = entry.file.open(name, sharing, creation); !status.ok()) {
+  if (const host::Status status = entry.file.open(name, sharing, creation, naming); !status.ok()) {
     const bool creating = creation != Creation::never;
     return map_dos_error(creating ? FileOperation::create : FileOperation::open, status);
   }
@@ -53,6 +54,8 @@ Result create_record_file(const std::string& name, CreateMode mode, OpenFile& fi
       return take_slot(name, Sharing::exclusive, Creation::if_missing, file);
     case CreateMode::overwrite: return take_slot(name, Sharing::exclusive, Creation::emptied, file);
     case CreateMode::work: return take_slot(name, Sharing::work, Creation::emptied, file);
+    case CreateMode::typed:
+      return take_slot(name, Sharing::exclusive, Creation::emptied, file, host::Naming::user);
     case CreateMode::new_only: break;
   }
   const Result result = take_slot(name, Sharing::exclusive, Creation::only_new, file);

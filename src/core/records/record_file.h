@@ -16,7 +16,8 @@ enum class CreateMode {
   new_only,    ///< An existing file is left alone: `already_exists`.
   if_missing,  ///< An existing file is opened as it is.
   overwrite,
-  work,  ///< Like `overwrite`, with writes deferred until a flush or sync, which must be checked.
+  work,   ///< Like `overwrite`, with writes deferred until a flush or sync, which must be checked.
+  typed,  ///< Like `overwrite`, for a name that the user typed: a new file is called as typed.
 };
 
 /// Closes what `file` held before.

@@ -41,8 +41,8 @@ File::~File() {
   if (is_open()) ::close(descriptor_);
 }
 
-Status File::open(std::string_view name, Sharing sharing, Creation creation) {
-  if (Status status = resolve_name(name, path_); !status.ok()) return status;
+Status File::open(std::string_view name, Sharing sharing, Creation creation, Naming naming) {
+  if (Status status = resolve_name(name, path_, naming); !status.ok()) return status;
   for (;;) {
     if (Status status = open_descriptor(creation); !status.ok()) return status;
     Status status = claim(sharing);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/descriptor.h"
+#include "platform/names.h"
 
 namespace korvo::host {
 
@@ -35,7 +36,8 @@ class File {
   ~File();
 
   /// `kInUse` when the share modes conflict.
-  Status open(std::string_view name, Sharing sharing, Creation creation = Creation::never);
+  Status open(std::string_view name, Sharing sharing, Creation creation = Creation::never,
+              Naming naming = Naming::system);
 
   /// Flushes first.
   Status close();

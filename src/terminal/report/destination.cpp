@@ -98,7 +98,7 @@ bool may_write(const std::string& name) {
 
 bool create_empty(const std::string& name) {
   OpenFile file;
-  Result result = create_record_file(name, CreateMode::overwrite, file);
+  Result result = create_record_file(name, CreateMode::typed, file);
   if (result == Result::ok) result = file.close();
   return show_error(kHere, result, name) == Result::ok;
 }

@@ -83,6 +83,15 @@ TEST_F(ReportTest, AFileIsReplacedOnlyWithConsentAndHoldsWholePages) {
   EXPECT_EQ(site.read("OUT.TXT"), page(1, 60, "  ") + page(61, 61, "  "));
 }
 
+TEST_F(ReportTest, ANewFileIsCalledAsTyped) {
+  Terminal terminal(probe(1));
+  ASSERT_TRUE(enter(terminal, {"F", "Lower.txt"}));
+  EXPECT_EQ(terminal.row(22), "File Lower.txt Selected.");
+  EXPECT_TRUE(terminal.shows("Result 0 after 1 lines.")) << terminal.picture();
+  EXPECT_EQ(site.read("Lower.txt"), page(1, 1, "  "));
+  EXPECT_FALSE(std::filesystem::exists(site.path("LOWER.TXT")));
+}
+
 TEST_F(ReportTest, EveryQuestionHasHelpAndStepsBack) {
   Terminal terminal(probe(1));
   for (const auto& [keys, help] :
