@@ -95,6 +95,19 @@ TEST_F(FileSizesTest, MessagesAreListedByRangeAndAFailedReportSaysSo) {
   EXPECT_SHOWS(terminal, "The disk is full");
 }
 
+TEST_F(InstallationTest, AFixedLineShowsItsNewAnswerAsSoonAsItIsPassed) {
+  install_company(kLedger, masters({1, 2}) +
+                               "number a Accounts answer=50 sizes=1\n"
+                               "number b Months answer=12\n"
+                               "number c Entries fixed times=a sizes=2\n");
+  Terminal terminal(launch_utility(5));
+  ASSERT_TRUE(enter(terminal, {"S", "KVGL", "", "80", ""}));
+  ASSERT_TRUE(terminal.row_shows(22, "ARE YOU SURE")) << terminal.picture();
+  EXPECT_THAT(terminal.row(8), testing::EndsWith("│       960")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"Y"}));
+  EXPECT_EQ(file_record(2).records_wanted, 960);
+}
+
 TEST_F(InstallationTest, DiskSpaceShowsMastersByTheirNumbersAndCountsKeyFilesInTheTotals) {
   install_company(kLedger, masters({1, 2}) + "  key 3 primary 5\n" + masters({5, 7, 9}) +
                                "number a First answer=10 sizes=1\n");
