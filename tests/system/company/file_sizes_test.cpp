@@ -71,7 +71,7 @@ TEST_F(FileSizesTest, TheReportStartsANewPageAfterSixtyLines) {
   const auto lines = report_lines();
   ASSERT_EQ(lines.size(), 2 * 66U) << terminal.picture();
   EXPECT_EQ(lines[0], std::string(25, ' ') + "Corvane Accounting System File Sizes" +
-                          std::string(13, ' ') + "Page   1\r");
+                          std::string(11, ' ') + "Page   1\r");
   EXPECT_THAT(lines[1], HasSubstr("01-Acme Ltd"));
   EXPECT_THAT(lines[59], StartsWith("Filler"));
   EXPECT_THAT(lines[60], StartsWith("      "));
