@@ -71,7 +71,7 @@ bool select_master_and_company(CompanyId& id, LayoutFile& master, LayoutFile& co
 /// The marker comes first: one too many costs a needless Linking, one too few leaves wrong counts.
 /// An update that adds nothing leaves the marker alone, as it may name a Linking still owed.
 Result finish_update_and_sort(LayoutFile& company, LayoutContents updated) {
-  if (updated.records.size() == company.contents().records.size())
+  if (updated.records.size() <= company.contents().records.size())
     return company.store(std::move(updated));
   const bool was_owed = read_update_marker() == company.id();
   Result result = write_update_marker(company.id());
