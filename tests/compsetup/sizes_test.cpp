@@ -93,6 +93,25 @@ TEST(Listings, AQuestionIsPrintedWithItsAnswerFromColumn68) {
   EXPECT_EQ(file_sizes_line(question(5, ' ')), text + "           ");
 }
 
+TEST(Listings, BothHeadingsEndTheirPageNumberInColumn80) {
+  const std::string lead(25, ' ');
+  CompanyRecord company;
+  company.name = "Acme Ltd";
+  const struct {
+    Lines heading;
+    std::string expected;
+  } cases[] = {
+      {file_sizes_heading(kReceivables, company, 1),
+       lead + "Corvane Accounting System File Sizes" + std::string(11, ' ') + "Page   1"},
+      {error_messages_heading(12),
+       lead + "Corvane Accounting System Error Messages" + std::string(7, ' ') + "Page  12"},
+  };
+  for (const auto& [heading, expected] : cases) {
+    EXPECT_EQ(heading.front(), expected);
+    for (const std::string& line : heading) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
 TEST_F(SizeFilesTest, AMessageFileWithoutItsLastNumberOrWithALoopIsListed) {
   MessageFileHeader header;
   header.counts = FileHeader::full(3);

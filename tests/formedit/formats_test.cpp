@@ -113,16 +113,19 @@ TEST_F(FormatsTest, CreatingNeverReplacesAFileThatAnotherStationMade) {
   EXPECT_EQ(site.read(kPath), compile_layouts(kThreeFormats));
 }
 
-TEST_F(FormatsTest, TheMarkerIsUsedOnceAndOnlyWhenItIsPlain) {
+TEST_F(FormatsTest, TheMarkerStaysUntilItsOwnLinkingAndIsReadOnlyWhenPlain) {
   using namespace std::string_literals;
   ASSERT_OK(write_update_marker(kCompany));
   EXPECT_EQ(site.read("USER/UPDATEPL.DAT"), "KVAR01\0"s);
-  EXPECT_EQ(take_update_marker(), kCompany);
-  EXPECT_FALSE(take_update_marker());
+  EXPECT_EQ(read_update_marker(), kCompany);
+  delete_update_marker({"KVAR", "02"});
+  EXPECT_EQ(read_update_marker(), kCompany);
+  delete_update_marker(kCompany);
+  EXPECT_FALSE(read_update_marker());
   for (const std::string& text :
        {"../X01\0"s, "A:AR01\0"s, "KVAR01X"s, "KV\0\0\0\0\0"s, "KVAR"s, "KV R01\0"s, "KVAR0 \0"s}) {
     site.write("USER/UPDATEPL.DAT", text);
-    EXPECT_FALSE(take_update_marker()) << text;
+    EXPECT_FALSE(read_update_marker()) << text;
     EXPECT_FALSE(std::filesystem::exists("USER/UPDATEPL.DAT"));
   }
 }

@@ -73,7 +73,11 @@ class InitializeDialogue {
 
   Move choose_file() {
     const auto chosen = std::ranges::find(masters_, decimal_value(file_number_), &FileRecord::file);
-    if (chosen == masters_.end()) return reject();
+    if (chosen == masters_.end()) {
+      show_error(Result::invalid_entry);
+      blank_at(kFileField.row, kFileField.col, kFileField.length, Attr::error);
+      return Move::again();
+    }
     masters_ = {*chosen};
     clear_master_files();
     return Move::next();

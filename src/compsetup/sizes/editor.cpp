@@ -78,9 +78,10 @@ class AnswerEditor {
     if (index_ / kLinesPerPage != page_) show_size_answer_page(index_ / kLinesPerPage);
     // A yes/no question that is asked keeps its No; it is computed once the answer is Yes.
     if (!is_editable(line) || !is_yes_no(line)) compute_size_answer(questions_, index_);
+    // A fixed line is never asked, so it shows its new answer as it is passed.
+    show_size_answer_line(line, row_of(index_));
     if (!is_editable(line)) return;
 
-    show_size_answer_line(line, row_of(index_));
     direction_ = ask(line);
     show_size_answer_line(line, row_of(index_));
   }

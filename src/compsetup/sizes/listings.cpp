@@ -9,15 +9,23 @@ namespace {
 
 constexpr size_t kLineLength = 79;
 constexpr size_t kAnswerColumn = 68;
+constexpr size_t kPageWidth = 80;
 
 /// The range is asked for in fields of three digits.
 constexpr int kHighestListedMessage = 999;
 
 std::string rule() { return format_to_buffer("%80r", '-'); }
 
+/// The page number ends in the last of 80 columns: a wider line wraps, on the screen and on paper.
+std::string title_line(std::string_view title, int page) {
+  std::string line = format_to_buffer("%25rCorvane Accounting System %s ", ' ', title);
+  const std::string number = format_to_buffer("Page %3d", page);
+  if (line.size() + number.size() < kPageWidth) line.resize(kPageWidth - number.size(), ' ');
+  return line + number;
+}
+
 Lines heading(std::string_view title, int page, std::string_view company, std::string_view name) {
-  return {format_to_buffer("%25rCorvane Accounting System %s%13rPage %3d", ' ', title, ' ', page),
-          format_to_buffer("%29r%s-%s", ' ', company, name), " ", rule()};
+  return {title_line(title, page), format_to_buffer("%29r%s-%s", ' ', company, name), " ", rule()};
 }
 
 std::string answer_text(const SizeQuestionRecord& question) {

@@ -11,9 +11,12 @@ namespace korvo {
 /// Shows its failure.
 Result write_update_marker(const CompanyId& id);
 
-void delete_update_marker();
+/// The company whose Linking is owed. A marker that does not hold a plain application code and
+/// company names nothing, and is deleted.
+std::optional<CompanyId> read_update_marker();
 
-/// Deletes the marker. Nothing unless it held a plain application code and company.
-std::optional<CompanyId> take_update_marker();
+/// Deletes the marker when it still names `id`: a marker that another update has written since
+/// stays for its own Linking.
+void delete_update_marker(const CompanyId& id);
 
 }  // namespace korvo

@@ -1,5 +1,3 @@
-#include <tuple>
-
 #include "core/file_names.h"
 #include "formedit/file/commit.h"
 #include "formedit/file/update_marker.h"
@@ -71,14 +69,17 @@ bool select_master_and_company(CompanyId& id, LayoutFile& master, LayoutFile& co
 }
 
 /// The marker comes first: one too many costs a needless Linking, one too few leaves wrong counts.
+/// An update that adds nothing leaves the marker alone, as it may name a Linking still owed.
 Result finish_update_and_sort(LayoutFile& company, LayoutContents updated) {
-  const bool has_grown = updated.records.size() > company.contents().records.size();
-  Result result = has_grown ? write_update_marker(company.id()) : company.store(updated);
-  if (has_grown && result == Result::ok) {
+  if (updated.records.size() <= company.contents().records.size())
+    return company.store(std::move(updated));
+  const bool was_owed = read_update_marker() == company.id();
+  Result result = write_update_marker(company.id());
+  if (result == Result::ok) {
     make_way_for_sort(kSortRow);
     result = commit_and_sort(company, {std::move(updated)}, "PUTIL98");
   }
-  delete_update_marker();
+  if (!was_owed) delete_update_marker(company.id());
   return result;
 }
 
@@ -101,15 +102,20 @@ void update_formats_from_master(FormatMaintenance& state) {
 }
 
 void relink_layout_file() {
-  const auto id = take_update_marker();
+  const auto id = read_update_marker();
   if (!id) return;
+  // The marker goes once the counts are stored, or once there is no file left to count. While
+  // another station holds the file, its failure is shown and the Linking waits for the next start.
   LayoutFile file;
-  if (file.open_if_present(*id) != Result::ok) return;
+  const Result opened = file.open_if_present(*id);
+  if (opened == Result::not_found) delete_update_marker(*id);
+  if (opened != Result::ok) return;
 
   print_at(kLinkingRow, 0, Attr::normal, "Linking:%12r:", ' ');
   print_at(kLinkingRow, kLinkingNameColumn, Attr::high, "%12s", layout_file(*id).name);
   const auto progress = [](int count) { blink(kLinkingRow, kLinkingMarkColumn, count); };
-  std::ignore = file.store(with_counts_linked(file.contents(), progress));  // It shows its failure.
+  if (file.store(with_counts_linked(file.contents(), progress)) == Result::ok)
+    delete_update_marker(*id);
 }
 
 }  // namespace korvo

@@ -71,7 +71,7 @@ TEST_F(FileSizesTest, TheReportStartsANewPageAfterSixtyLines) {
   const auto lines = report_lines();
   ASSERT_EQ(lines.size(), 2 * 66U) << terminal.picture();
   EXPECT_EQ(lines[0], std::string(25, ' ') + "Corvane Accounting System File Sizes" +
-                          std::string(13, ' ') + "Page   1\r");
+                          std::string(11, ' ') + "Page   1\r");
   EXPECT_THAT(lines[1], HasSubstr("01-Acme Ltd"));
   EXPECT_THAT(lines[59], StartsWith("Filler"));
   EXPECT_THAT(lines[60], StartsWith("      "));
@@ -93,6 +93,19 @@ TEST_F(FileSizesTest, MessagesAreListedByRangeAndAFailedReportSaysSo) {
 
   ASSERT_TRUE(enter(terminal, {"E", "", "", "Y", "F", "LONG.TXT"}));
   EXPECT_SHOWS(terminal, "The disk is full");
+}
+
+TEST_F(InstallationTest, AFixedLineShowsItsNewAnswerAsSoonAsItIsPassed) {
+  install_company(kLedger, masters({1, 2}) +
+                               "number a Accounts answer=50 sizes=1\n"
+                               "number b Months answer=12\n"
+                               "number c Entries fixed times=a sizes=2\n");
+  Terminal terminal(launch_utility(5));
+  ASSERT_TRUE(enter(terminal, {"S", "KVGL", "", "80", ""}));
+  ASSERT_TRUE(terminal.row_shows(22, "ARE YOU SURE")) << terminal.picture();
+  EXPECT_THAT(terminal.row(8), testing::EndsWith("│       960")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"Y"}));
+  EXPECT_EQ(file_record(2).records_wanted, 960);
 }
 
 TEST_F(InstallationTest, DiskSpaceShowsMastersByTheirNumbersAndCountsKeyFilesInTheTotals) {

@@ -1,3 +1,4 @@
+#include "core/records/record_file.h"
 #include "system/formedit/fixture.h"
 
 namespace korvo::test {
@@ -74,8 +75,36 @@ TEST_F(MaintenanceTest, AnUpdateIsSortedAndLinked) {
   EXPECT_EQ(format.record_count, 8);
   EXPECT_EQ(format.variable_count, 4);
 
+  // An update that adds nothing leaves alone the Linking that another company is owed.
+  site.write("USER/UPDATEPL.DAT", std::string("KVAR02\0", 7));
   ASSERT_TRUE(enter(terminal, {"U", "KVAR", "01", "Y"}));
   EXPECT_EQ(site.read(kPath), updated);
+  EXPECT_TRUE(std::filesystem::exists("USER/UPDATEPL.DAT"));
+}
+
+TEST_F(MaintenanceTest, ALinkingThatFindsTheFileHeldWaitsForTheNextStart) {
+  using namespace std::string_literals;
+  constexpr size_t kFirstCounts = sizeof(LayoutRecord) + 8;
+  site.write(kPath, compile_layouts(kOlderRelease).replace(kFirstCounts, 4, 4, '\0'));
+  site.write("USER/UPDATEPL.DAT", "KVAR01\0"s);
+  const auto counts = [&] {
+    const auto format = layout_records(site.read(kPath)).front().body.as<LayoutHeading>();
+    return std::pair<int, int>(format.record_count, format.variable_count);
+  };
+  ASSERT_EQ(counts(), std::pair(0, 0));
+  {
+    OpenFile other_station;
+    ASSERT_OK(open_record_file(kPath, OpenMode::exclusive, other_station));
+    Terminal terminal(launch_utility(98));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("KVAR01PL.DAT")) << terminal.picture();
+    EXPECT_EQ(site.read("USER/UPDATEPL.DAT"), "KVAR01\0"s);
+  }
+  Terminal terminal(launch_utility(98));
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(terminal.row_shows(22, kMaintenanceMenu)) << terminal.picture();
+  EXPECT_FALSE(std::filesystem::exists("USER/UPDATEPL.DAT"));
+  EXPECT_EQ(counts(), std::pair(3, 1));
 }
 
 TEST_F(MaintenanceTest, APathTooLongForTheSortChangesNothing) {
