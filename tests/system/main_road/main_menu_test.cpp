@@ -174,6 +174,18 @@ TEST_F(MainMenuTest, ATerminalDateThatCannotBeStoredIsNotTakenUp) {
   EXPECT_TRUE(terminal.shows("Terminal Date " + today)) << terminal.picture();
 }
 
+TEST_F(MainMenuTest, TheCalculatorTapeShowsLineNumbersOfFiveDigitsInFull) {
+  Terminal terminal(launch("KORVO.EXE"));
+  ASSERT_TRUE(terminal.settle());
+  ASSERT_TRUE(terminal.press(kCtrlC + std::string(12345, 'c')));
+  EXPECT_TRUE(terminal.row_shows(5, "0.0000  C │12333")) << terminal.picture();
+  EXPECT_TRUE(terminal.row_shows(17, "0.0000  C │12345"));
+  // The number stands on the window's edge, which comes back with the short numbers.
+  ASSERT_TRUE(terminal.press("t" + std::string(3, 'c')));
+  EXPECT_TRUE(terminal.row_shows(5, "0.0000  C │   1│")) << terminal.picture();
+  EXPECT_TRUE(terminal.row_shows(17, "│                      │    │"));
+}
+
 TEST_F(MainMenuTest, NewCompanyChangesTheApplicationsThatHaveIt) {
   install_company(kLedger);
   site.write("USER/KVGLABDS.DAT", "");
