@@ -36,15 +36,18 @@ bool succeeded(Location location, Result result) {
   return show_error(location, result, config_file().name) == Result::ok;
 }
 
-Result store_settings(const ConfigHeader& header, const StationRecord& station, Slot file) {
-  Result result = write_record(header, 0, file);
-  if (result != Result::ok) return result;
-  common().date_order = header.date_order;
-
-  result = write_record(station, station_record_number(common().console_number), file);
-  if (result != Result::ok) return result;
-  common().active_station.working_date = station.working_date;
-  return sync_record_file(file);
+/// Each write is made whatever became of the one before, and what is in force follows what was
+/// written. The failures are shown once the file is free again for the other stations.
+void store_settings(const ConfigHeader& header, const StationRecord& station, OpenFile& file) {
+  const Result header_written = write_record(header, 0, file);
+  if (header_written == Result::ok) common().date_order = header.date_order;
+  const Result station_written =
+      write_record(station, station_record_number(common().console_number), file);
+  if (station_written == Result::ok) common().active_station.working_date = station.working_date;
+  const Result synced = sync_record_file(file);
+  file.reset();
+  for (const Result result : {header_written, station_written, synced})
+    succeeded(Location::terminal_date, result);
 }
 
 }  // namespace
@@ -56,16 +59,14 @@ void edit_terminal_date() {
   if (!succeeded(Location::terminal_date, opened)) return;
   if (!succeeded(Location::program, read_record(header, 0, file))) return;
 
+  const DateOrder in_force = common().date_order;
   if (header.date_order != DateOrder::day_first) header.date_order = DateOrder::month_first;
   common().date_order = header.date_order;
   StationRecord station = common().active_station;
   const FormEnd end = run_form({[&] { return ask_date_order(header.date_order); },
                                 [&] { return ask_working_date(header.date_order, station); }});
-  if (end != FormEnd::completed) return;
-
-  const Result stored = store_settings(header, station, file);
-  file.reset();
-  succeeded(Location::terminal_date, stored);
+  if (end == FormEnd::completed) return store_settings(header, station, file);
+  common().date_order = in_force;
 }
 
 }  // namespace korvo

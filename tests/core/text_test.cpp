@@ -54,11 +54,20 @@ TEST(Numbers, ExtremeValuesEnd) {
 }
 
 TEST(Numbers, EntriesAreParsedOrRefused) {
-  double real = 0;
-  EXPECT_OK(parse_double_field(" 12.50- ", real));
-  EXPECT_EQ(real, -12.5);
+  const std::pair<std::string_view, double> entries[] = {
+      {" 12.50- ", -12.5}, {"- 5", -5},  {"-\t5", -5}, {"+5", 5}, {"+ 5", 0},
+      {"-5-", -5},         {"- -5", -5}, {"-+5", -5},  {"-", 0},  {".5x", 0.5},
+  };
+  for (const auto& [text, expected] : entries) {
+    double real = 99;
+    EXPECT_OK(parse_double_field(text, real));
+    EXPECT_EQ(real, expected) << text;
+  }
+  int32_t whole = 0;
+  EXPECT_OK(parse_long_field("-  70000.9", whole));
+  EXPECT_EQ(whole, -70000);
   int16_t small = 7;
-  for (const char* bad : {"A1", "40000", "+inf", "1e999"})
+  for (const char* bad : {"A1", "40000", "+inf", "- inf", "1e999"})
     EXPECT_EQ(parse_int_field(bad, small), Result::not_a_number) << bad;
   EXPECT_EQ(small, 7);
   EXPECT_OK(parse_int_field("", small));

@@ -39,15 +39,17 @@ TEST(ByteEntry, Grammar) {
            {";", {Kind::keep_rest}, kAttribute},
            {"@-2", {Kind::keep_rest}, kAttribute},
            {"@99", {Kind::jump, 99}, kAttribute},
+           {";300", {Kind::jump, 300}, kAttribute},
        }) {
     EXPECT_EQ(parse_byte_entry(text, grammar), entry) << text;
   }
 }
 
-TEST(ByteEntry, JumpsStayWithinTheSequence) {
+TEST(ByteEntry, JumpsPastTheEndFinishTheSequence) {
   std::array<Byte, 24> sequence{};
   EXPECT_EQ(apply_byte_entry({Kind::jump, 5}, sequence, 2), 8);
-  EXPECT_EQ(apply_byte_entry({Kind::jump, 99}, sequence, 2), 23);
+  for (const int positions : {21, 22, 99, 300})
+    EXPECT_EQ(apply_byte_entry({Kind::jump, positions}, sequence, 2), 24) << positions;
 }
 
 TEST(KeyCapture, TellsTheKeyFromTheEnding) {

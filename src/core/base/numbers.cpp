@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/base/format.h"
 
@@ -20,6 +21,20 @@ void add_to_digit(std::string& digits, std::size_t position, int addend) {
     digits[position] = static_cast<char>('0' + sum % 10);
     addend = sum / 10;
   }
+}
+
+/// The number that `text` begins with, read as the C library reads one: blanks first are skipped
+/// (so "- 5" is -5), a sign may lead, and the first character that cannot go on with the number
+/// ends it. 0 when no number begins there; none when it is too large to hold.
+std::optional<double> leading_number(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.starts_with('-')) return 0.0;  // A second sign: no number.
+  double magnitude = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(magnitude)) return std::nullopt;
+  return negative ? -magnitude : magnitude;
 }
 
 template <class Int>
@@ -69,12 +84,10 @@ Result parse_double_field(std::string_view text, double& value) {
     return Result::not_a_number;
 
   const bool negative = first == '-' || text.ends_with('-');
-  if (first == '-' || first == '+') text.remove_prefix(1);
-  double magnitude = 0;
-  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (parsed.ec == std::errc::result_out_of_range || !std::isfinite(magnitude))
-    return Result::not_a_number;
-  value = negative ? -std::abs(magnitude) : magnitude;
+  if (first == '-') text.remove_prefix(1);
+  const std::optional<double> number = leading_number(text);
+  if (!number) return Result::not_a_number;
+  value = negative ? -std::abs(*number) : *number;
   return Result::ok;
 }
 

@@ -140,21 +140,35 @@ class CalculatorWindow {
 
   void scroll_tape(int lines) { tape_.scroll(lines) ? show_tape() : ring_bell(); }
 
-  void show_tape() const {
+  void show_tape() {
     for (int line = 0; line < Tape::kLinesInView; ++line)
       show_tape_line(tape_.first_in_view() + line);
   }
 
-  void show_tape_line(int number) const {
-    const std::string shown_number = number < tape_.count() ? std::to_string(number + 1) : "";
-    print_at(number - tape_.first_in_view() + 1, kTapeColumn, Attr::selector, "%-21.21s%c%4.4s",
-             tape_.line(number), vertical_line(), shown_number);
+  /// A line number of five digits stands on the window's right edge, which comes back where the
+  /// numbers are shorter again: after 'T', or once the count starts again.
+  void show_tape_line(int number) {
+    constexpr int kLongestShortNumber = 9999;
+    const int row = number - tape_.first_in_view() + 1;
+    const bool shown = number < tape_.count();
+    if (shown) {
+      print_at(row, kTapeColumn, Attr::selector, "%-21.21s%c%4d", tape_.line(number),
+               vertical_line(), number + 1);
+    } else {
+      print_at(row, kTapeColumn, Attr::selector, "%21r%c%4r", ' ', vertical_line(), ' ');
+    }
+    if (shown && number + 1 > kLongestShortNumber) {
+      edge_covered_ = true;
+    } else if (edge_covered_) {
+      print_at(row, kWidth, Attr::help, "%c", vertical_line());
+    }
   }
 
   int length_;
   Calculator calculator_;
   Tape tape_;
   bool error_stands_ = false;
+  bool edge_covered_ = false;
 };
 
 }  // namespace

@@ -19,8 +19,7 @@ int parse_hex_digits(std::string_view text) {
 ByteEntry stored(int value) { return {Kind::store, static_cast<Byte>(value)}; }
 
 ByteEntry jump_over(int positions) {
-  return positions > 0 ? ByteEntry{Kind::jump, static_cast<Byte>(positions)}
-                       : ByteEntry{Kind::keep_rest};
+  return positions > 0 ? ByteEntry{Kind::jump, positions} : ByteEntry{Kind::keep_rest};
 }
 
 }  // namespace
@@ -43,9 +42,9 @@ ByteEntry parse_byte_entry(std::string_view text, ByteGrammar grammar) {
 int apply_byte_entry(ByteEntry entry, Bytes sequence, int position) {
   const int end = static_cast<int>(sequence.size());
   switch (entry.kind) {
-    case Kind::store: sequence[position] = entry.value; [[fallthrough]];
+    case Kind::store: sequence[position] = static_cast<Byte>(entry.value); [[fallthrough]];
     case Kind::keep: return position + 1;
-    case Kind::jump: return std::min(position + entry.value + 1, end - 1);
+    case Kind::jump: return position + 1 + std::min(entry.value, end - position - 1);
     case Kind::clear_rest: fill_bytes(sequence.subspan(position), 0); break;
     case Kind::keep_rest:
     case Kind::quit: break;

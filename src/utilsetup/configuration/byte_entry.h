@@ -23,12 +23,12 @@ struct ByteEntry {
     store,       ///< `value` is the byte.
     clear_rest,  ///< Of the sequence, from this position on.
     keep_rest,
-    jump,  ///< Over `value` positions.
+    jump,  ///< Over `value` positions, maybe past the end of the sequence.
     quit,
   };
 
   Kind kind = Kind::keep;
-  Byte value = 0;
+  int value = 0;  ///< The byte stored, or the positions jumped over.
 
   bool operator==(const ByteEntry&) const = default;
 };
@@ -36,7 +36,7 @@ struct ByteEntry {
 ByteEntry parse_byte_entry(std::string_view text, ByteGrammar grammar = {});
 
 /// Changes `sequence` as an entry at `position` asks. Returns the position to edit next, which is
-/// the size of the sequence when it is done.
+/// the size of the sequence when it is done, as it is after a jump past its end.
 int apply_byte_entry(ByteEntry entry, Bytes sequence, int position);
 
 /// Up to the last byte that is not 0.

@@ -59,7 +59,8 @@ Move edit_character(const CharacterEntry& place, char& character, const WindowCh
   const Byte before = character;
   const auto entry = place.ask(before, kGrammar);
   if (!entry) return Move::back();
-  const Byte after = entry->kind == ByteEntry::Kind::store ? entry->value : before;
+  const Byte after =
+      entry->kind == ByteEntry::Kind::store ? static_cast<Byte>(entry->value) : before;
   character = static_cast<char>(after);
   place.show(after);
   if (after != before) draw_sample_window(window);

@@ -174,6 +174,50 @@ TEST_F(MainMenuTest, ATerminalDateThatCannotBeStoredIsNotTakenUp) {
   EXPECT_TRUE(terminal.shows("Terminal Date " + today)) << terminal.picture();
 }
 
+TEST_F(MainMenuTest, TheCalculatorTapeShowsLineNumbersOfFiveDigitsInFull) {
+  Terminal terminal(launch("KORVO.EXE"));
+  ASSERT_TRUE(terminal.settle());
+  ASSERT_TRUE(terminal.press(kCtrlC + std::string(12345, 'c')));
+  EXPECT_TRUE(terminal.row_shows(5, "0.0000  C │12333")) << terminal.picture();
+  EXPECT_TRUE(terminal.row_shows(17, "0.0000  C │12345"));
+  // The number stands on the window's edge, which comes back with the short numbers.
+  ASSERT_TRUE(terminal.press("t" + std::string(3, 'c')));
+  EXPECT_TRUE(terminal.row_shows(5, "0.0000  C │   1│")) << terminal.picture();
+  EXPECT_TRUE(terminal.row_shows(17, "│                      │    │"));
+}
+
+TEST_F(MainMenuTest, LeavingTheDateFormatUpwardsKeepsTheOrderInForce) {
+  Terminal terminal(launch("KORVO.EXE"));
+  ASSERT_TRUE(terminal.settle());
+  // Meanwhile another station sets the format of the whole system.
+  site.write("USER/UTCONFIG.DAT",
+             site.read("USER/UTCONFIG.DAT").replace(kDateOrderOffset, 1, "\2"));
+  ASSERT_TRUE(terminal.press("T\r2\r" + kUp + kUp));
+  EXPECT_TRUE(terminal.shows("Date Format MM/DD/YY")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("Terminal Date " + today));
+}
+
+TEST_F(MainMenuTest, ATerminalDateIsStoredEvenWhenTheDateFormatCannotBe) {
+  Launch menu = launch("KORVO.EXE");
+  menu.prefix = {"strace",
+                 "-o",
+                 "/dev/null",
+                 "-e",
+                 "trace=pwrite64",
+                 "-e",
+                 "inject=pwrite64:error=ENOSPC:when=1",
+                 "-P",
+                 site.path("USER/UTCONFIG.DAT")};
+  Terminal terminal(menu);
+  ASSERT_TRUE(enter(terminal, {"T", "2", "31/01/99"}));
+  EXPECT_TRUE(terminal.shows("The disk is full")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  EXPECT_TRUE(terminal.shows("Date Format MM/DD/YY")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("Terminal Date 01/31/99"));
+  EXPECT_EQ(config(kDateOrderOffset, 1), std::string(1, '\0'));
+  EXPECT_EQ(config(kWorkingDateOffset, 8), "01/31/99");
+}
+
 TEST_F(MainMenuTest, NewCompanyChangesTheApplicationsThatHaveIt) {
   install_company(kLedger);
   site.write("USER/KVGLABDS.DAT", "");

@@ -61,6 +61,31 @@ TEST_F(Customize, WhatIsNotConfirmedChangesNothing) {
   EXPECT_TRUE(site.read("USER/UTCONFIG.DAT") == before);
 }
 
+TEST_F(Customize, TypedAttributesJumpWithinASequenceAndOnToTheNext) {
+  define_stations(StationType::xterm);
+  StationRecord typed = station(0);
+  typed.display_kind = DisplayKind::none;
+  site.write("USER/UTCONFIG.DAT",
+             site.read("USER/UTCONFIG.DAT")
+                 .replace(kRecordLength, kRecordLength, as_text(bytes_of(typed))));
+  const auto editing = [](std::string_view caption) {
+    return "Specifying Attributes For " + std::string(caption);
+  };
+
+  Terminal terminal(specify_station());
+  ASSERT_TRUE(enter(terminal, {"c", "a", "", "@1", "49"}));
+  EXPECT_TRUE(terminal.shows(editing("Low Intensity (Text)"))) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {";20"}));
+  EXPECT_TRUE(terminal.shows(editing("High Intensity (Data)"))) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"@"}));
+  EXPECT_TRUE(terminal.shows(editing("Error Messages"))) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {".", "@", "@", "@", "@", "y", "q"}));
+  EXPECT_EQ(station(0).attribute_sequences[0].view(), "\33[1m");
+  EXPECT_EQ(station(0).attribute_sequences[1].view(), "\33[0;1m");
+  EXPECT_EQ(station(0).attribute_sequences[2].view(), "");
+  EXPECT_EQ(station(0).attribute_sequences[3].view(), "\33[36m");
+}
+
 TEST_F(Customize, TheScreenWriterFollowsTheType) {
   Terminal terminal(specify_station());
   ASSERT_TRUE(enter(terminal, {"c", "t", "4"}));

@@ -103,10 +103,10 @@ TEST_F(SpecifyStation, ATerminalDefinedByHandRunsTheMenus) {
   pass_key_test(terminal, keys);
   ASSERT_TRUE(enter(terminal, {"w", ",+", ",+", ",+", ",+", ",!", ",=", ",.", "", "y"}));
 
-  // Normal and high, with a jump to the last position and a step back from the next attribute.
+  // Normal and high, with a jump past the end and a step back from the next attribute.
   ASSERT_TRUE(
       terminal.press("a\r\r"
-                     "27\r,[\r,m\r@99\r\r"
+                     "27\r,[\r,m\r@99\r"
                      "\20.\r"
                      "27\r,[\r,1\r,m\r.\r"));
   ASSERT_TRUE(enter(terminal, {"@", "@", "@", "@", "@", "y", "q", "q"}));
