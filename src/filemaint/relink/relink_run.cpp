@@ -8,6 +8,7 @@
 #include "filemaint/relink/work_list.h"
 #include "terminal/entry/keys.h"
 #include "terminal/entry/prompts.h"
+#include "terminal/screen/output.h"
 
 namespace korvo {
 namespace {
@@ -40,10 +41,9 @@ void offer_to_abort(WorkList& list, const RelinkJob& job) {
 }
 
 void begin_job(WorkList& list, const RelinkJob& job) {
-  ProgressPanel panel;
   WholeRecordSort sort;
   PendingSort pending;
-  const RelinkEnd end = build_relink_work_file(job, panel, sort);
+  const RelinkEnd end = build_relink_work_file(job, progress_panel(), sort);
   if (end != RelinkEnd::done || pending.prepare(identity(), sort) != Result::ok)
     return end_failed_job(list, job, end);
   move_cursor(kSortRow, 0);
@@ -68,8 +68,7 @@ void begin_job_again(WorkList& list, RelinkJob job) {
 }
 
 void finish_job(WorkList& list, RelinkJob job) {
-  ProgressPanel panel;
-  const RelinkEnd end = relink_detail_file(job, panel);
+  const RelinkEnd end = relink_detail_file(job, progress_panel());
   if (end == RelinkEnd::out_of_date) return begin_job_again(list, job);
   if (end != RelinkEnd::done) return end_failed_job(list, job, end);
 
