@@ -13,8 +13,6 @@ namespace korvo {
 namespace {
 
 constexpr std::string_view kAnyApplication = "????";
-/// The company dictionary of any application and company.
-constexpr std::string_view kAnyDictionary = "??????DS.DAT";
 
 Reported report(Result result) { return show_error(result, relink_work_list_file().name); }
 
@@ -22,12 +20,6 @@ Reported report(Result result) { return show_error(result, relink_work_list_file
 std::vector<CompanyId> list_selected(const CompanyId& wanted) {
   using Names = std::vector<std::string>;
   const bool all_applications = wanted.application == kAllApplications;
-  if (Names dictionaries;
-      (wanted.is_master() || all_applications) &&
-      list_matching_files(user_folder(), kAnyDictionary, dictionaries) != Result::ok) {
-    std::ignore = show_error(Result::io_error);
-    return {};
-  }
   std::vector<CompanyId> selected;
   for (const std::string& company :
        wanted.is_master() ? list_companies(kAnyApplication) : Names{wanted.company}) {
