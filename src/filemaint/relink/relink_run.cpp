@@ -52,16 +52,16 @@ void begin_job(WorkList& list, const RelinkJob& job) {
 }
 
 /// Once without asking. A job that keeps failing must not bar the way to the program.
-void begin_job_again(WorkList& list, RelinkJob job) {
+void begin_job_again(WorkList& list, const RelinkJob& job) {
   draw_relink_screen();
-  if (std::exchange(job.restarted, 1) != 0) {
+  if (list.was_begun_again(job)) {
     print_at(kWarningRow, 0, Attr::high,
              "Relinking %s did not finish. Its links may be incomplete.",
              data_file(company_of(job), job.detail_file).name);
     print_at(kWarningRow + 1, 0, Attr::normal,
              "Continue tries it again. Abort gives up this file and those after it.");
     offer_to_abort(list, job);
-  } else if (list.rewrite(job) != Result::ok) {
+  } else if (list.note_begun_again(job) != Result::ok) {
     return;
   }
   begin_job(list, job);
