@@ -76,11 +76,10 @@ void relink(int32_t /*details*/) {
     require(end == RelinkEnd::done ? Result::ok : Result::io_error);
   };
   const RelinkJob job{{"KVAR"}, {"01"}, kCommissions, {"DATA/UTIL00WK.DAT"}};
-  RelinkProgress unseen;
   WholeRecordSort sort;
-  require_done(build_relink_work_file(job, unseen, sort));
+  require_done(build_relink_work_file(job, {}, sort));
   sort_file(sort);
-  require_done(relink_detail_file(job, unseen));
+  require_done(relink_detail_file(job, {}));
 }
 
 // Growing as n log n, ten times the details take twelve times as long.

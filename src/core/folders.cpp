@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/process/reporting.h"
 #include "platform/files/file.h"
 #include "platform/names.h"
 
@@ -19,12 +20,18 @@ std::string take_variable(std::string_view& rest) {
   return host::environment(name.c_str()).value_or("");
 }
 
+/// A folder that cannot be searched is shown, rather than taken for one without companies.
 std::vector<std::string> dictionary_name_parts(std::string_view applications,
                                                std::string_view company, size_t start,
                                                size_t length) {
+  std::vector<std::string> names;
+  if (list_matching_files(user_folder(), format_to_buffer("%s%sDS.DAT", applications, company),
+                          names) != Result::ok) {
+    show_error(Result::io_error);
+    return {};
+  }
   std::set<std::string> parts;
-  for (const std::string& name :
-       list_matching_files(user_folder(), format_to_buffer("%s%sDS.DAT", applications, company))) {
+  for (const std::string& name : names) {
     if (name.substr(4, 2) != kMasterCompany) parts.insert(name.substr(start, length));
   }
   return {parts.begin(), parts.end()};
@@ -86,6 +93,7 @@ std::vector<std::string> list_companies(std::string_view applications) {
 
 std::vector<std::string> list_company_applications(std::string_view company,
                                                    std::string_view applications) {
+  if (company == kMasterCompany) return {};
   return dictionary_name_parts(applications, company, 0, 4);
 }
 

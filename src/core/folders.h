@@ -41,10 +41,12 @@ Result list_matching_files(std::string_view folder, std::string_view pattern,
 /// The same, with none for a folder that cannot be searched.
 std::vector<std::string> list_matching_files(std::string_view folder, std::string_view pattern);
 
-/// The companies other than 00 that have a DS.DAT for an application that fits `applications`.
+/// The companies other than 00 that have a DS.DAT for an application that fits `applications`. A
+/// search that fails is shown, and then there are none.
 std::vector<std::string> list_companies(std::string_view applications = "KV??");
 
 /// The applications that fit `applications` and have a DS.DAT for `company`; none for company 00.
+/// A search that fails is shown.
 std::vector<std::string> list_company_applications(std::string_view company,
                                                    std::string_view applications = "KV??");
 

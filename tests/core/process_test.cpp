@@ -112,6 +112,15 @@ TEST_F(Process, CompaniesAreListedFromTheirDictionaries) {
   EXPECT_THAT(list_companies(), ElementsAre("01", "AB"));
   EXPECT_THAT(list_company_applications("01"), ElementsAre("KVAR", "KVGL"));
   EXPECT_THAT(list_company_applications("00"), ElementsAre());
+  EXPECT_THAT(list_companies("KQ??"), ElementsAre());
+  EXPECT_THAT(messages, ElementsAre()) << "finding none is no failure";
+
+  const ScratchVariable gone("QUSER", "GONE/");
+  EXPECT_THAT(list_companies(), ElementsAre());
+  EXPECT_THAT(list_company_applications("01"), ElementsAre());
+  EXPECT_THAT(list_company_applications("00"), ElementsAre());
+  const ShownMessage unreadable{Location::program, Result::io_error, ""};
+  EXPECT_THAT(messages, ElementsAre(unreadable, unreadable));
 }
 
 std::string next_after(std::string_view text) {

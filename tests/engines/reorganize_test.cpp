@@ -8,17 +8,13 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct NoRoomAnswer : ReorganizeProgress {
-  explicit NoRoomAnswer(bool answer) : in_place(answer) {}
-
-  bool may_rebuild_in_place(int64_t bytes) override {
+/// Answers the question of too little room, and notes the bytes that it was asked for.
+ReorganizeProgress no_room_answer(bool in_place, std::vector<int64_t>& asked) {
+  return {.may_rebuild_in_place = [in_place, &asked](int64_t bytes) {
     asked.push_back(bytes);
     return in_place;
-  }
-
-  bool in_place;
-  std::vector<int64_t> asked;
-};
+  }};
+}
 
 class Reorganize : public CustomersTest {
  protected:
@@ -107,9 +103,9 @@ TEST_F(Reorganize, BuildsTheSameBytesInAnyBatchSizeAndInPlace) {
 
   damage_keys();
   std::filesystem::create_directory("DATA/KVAR0103.KEY");
-  NoRoomAnswer go_on(true);
-  ASSERT_OK(reorganize_files({kReceivables}, go_on));
-  EXPECT_THAT(go_on.asked, ElementsAre(16 * 146 + 16 * 206));
+  std::vector<int64_t> asked;
+  ASSERT_OK(reorganize_files({kReceivables}, no_room_answer(true, asked)));
+  EXPECT_THAT(asked, ElementsAre(16 * 146 + 16 * 206));
   EXPECT_EQ(site.read(kFile), rebuilt);
   EXPECT_FALSE(std::filesystem::exists("DATA/KVAR0102.KEY"));
   EXPECT_FALSE(std::filesystem::exists("DATA/KVAR0102.DAT"));
@@ -121,8 +117,10 @@ TEST_F(Reorganize, StartingOverLeavesTheKeysAndEndsTheWholeRun) {
   describe(2, &FileRecord::records_built, 1);
   const std::string before = site.read(kFile) + site.read(kDictionary);
   std::filesystem::create_directory("DATA/KVAR0102.KEY");
-  NoRoomAnswer start_over(false);
-  EXPECT_EQ(reorganize_files({{"ALL", "00"}}, start_over), Result::no_room_for_keys);
+  std::vector<int64_t> asked;
+  EXPECT_EQ(reorganize_files({{"ALL", "00"}}, no_room_answer(false, asked)),
+            Result::no_room_for_keys);
+  EXPECT_THAT(asked, testing::SizeIs(1)) << "the second company is not begun";
   EXPECT_EQ(site.read(kFile) + site.read(kDictionary), before);
   EXPECT_EQ(key_states({"KVAR", "02"}), "YN");
 }

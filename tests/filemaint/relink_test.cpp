@@ -314,5 +314,29 @@ TEST_F(Relink, TheWorkListHasAJobForEachDetailFileSelected) {
   EXPECT_THAT(messages, ElementsAre(ShownMessage{Location::program, Result::io_error, ""}));
 }
 
+TEST_F(Relink, AJobBegunAgainIsNotedBehindTheEndOfTheList) {
+  // A list that has lost its end record ends with its file, and gets the end record back.
+  const RelinkJob jobs[] = {{{"KVGL"}, {"01"}, 4, {kWorkFile}}, {{"KVGL"}, {"01"}, 6, {kWorkFile}}};
+  site.write("UTIL00WK.LST", std::string(as_text(bytes_of(jobs))));
+  std::vector<std::string> noted;
+  for (int start = 0; start < 3; ++start) {
+    WorkList list;
+    auto pending = list.first_pending();
+    ASSERT_TRUE(pending);
+    noted.push_back(
+        format_to_buffer("%d:%d", pending->detail_file, list.was_begun_again(*pending)));
+    if (start == 0) {
+      ASSERT_OK(list.note_begun_again(*pending));
+    } else {
+      pending->detail_file = RelinkJob::kDone;
+      ASSERT_OK(list.rewrite(*pending));
+    }
+  }
+  EXPECT_THAT(noted, ElementsAre("4:0", "4:1", "6:0"));
+  EXPECT_FALSE(WorkList().first_pending()) << "the copy behind the end is no job";
+  EXPECT_FALSE(std::filesystem::exists("UTIL00WK.LST"));
+  EXPECT_THAT(messages, IsEmpty());
+}
+
 }  // namespace
 }  // namespace korvo::test

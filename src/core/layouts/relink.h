@@ -6,6 +6,10 @@
 namespace korvo {
 
 /// One detail file to relink. The work list is these, from its first byte to an end record.
+///
+/// Behind the end record may stand a copy of a job: the one that has had to be begun again, after a
+/// run that did not finish it. Whoever reads the jobs stops at the end record, and whoever builds a
+/// list starts the file afresh, so the copy changes nothing in the list itself.
 struct RelinkJob {
   static constexpr std::string_view kEnd = "END ";
   static constexpr uint8_t kDone = 255;
@@ -13,8 +17,7 @@ struct RelinkJob {
   Text<5> application{};
   Text<3> company{};
   uint8_t detail_file = 0;
-  Text<254> work_file_path{};
-  uint8_t restarted = 0;  ///< Not 0 once the job has had to be begun again.
+  Text<255> work_file_path{};
 };
 static_assert(sizeof(RelinkJob) == 264);
 

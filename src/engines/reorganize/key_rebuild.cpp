@@ -101,11 +101,11 @@ class KeyRebuild {
 
     const int64_t step = counter_step(part.records);
     for (int64_t done = 0; done < part.records && result == Result::ok; done += step) {
-      job_.progress.count(static_cast<int32_t>(done), label);
+      job_.progress.on_count(static_cast<int32_t>(done), label);
       const int64_t last = std::min<int64_t>(done + step, part.records);
       result = write_free_records(part, done + 1, last, column.target());
     }
-    job_.progress.end_count();
+    job_.progress.on_count_end();
     return result == Result::ok ? write_part_end(part, column.target()) : result;
   }
 
@@ -147,7 +147,7 @@ class KeyRebuild {
     const Bytes record = file_slot(file_).record_buffer();
     const int32_t step = counter_step(capacity_);
     for (int32_t number = capacity_; number >= 1; --number) {
-      if (number % step == 0) job_.progress.count(capacity_ - number + 1, "Rebuild Keys");
+      if (number % step == 0) job_.progress.on_count(capacity_ - number + 1, "Rebuild Keys");
       if (auto result = read_record(record, number, file_); result != Result::ok)
         return report(result);
       if (has_free_mark(record)) continue;
@@ -195,7 +195,7 @@ class KeyRebuild {
       std::ignore =
           delete_record_file(data_file(job_.id, column.description->number(), column.folder));
     }
-    job_.progress.end_count();
+    job_.progress.on_count_end();
     return Result::ok;
   }
 

@@ -14,7 +14,7 @@ struct MasterJob {
   std::vector<FileDescription*> parts;  ///< The master, then its key files.
   std::vector<std::string> folders;     ///< One for each of `parts`.
   int batch_size;
-  ReorganizeProgress& progress;
+  const ReorganizeProgress& progress;
 
   FileRecord& master() const { return parts.front()->record; }
   FileName data_name() const { return data_file(id, master().file, folders.front()); }

@@ -60,8 +60,8 @@ class RecordCount {
  private:
   void show(int32_t number) const {
     const int64_t beyond = int64_t{number} - stated_.records;
-    job_.progress.count(beyond > 0 && beyond <= kClosingRecords ? stated_.records : number,
-                        kCountLabel);
+    job_.progress.on_count(beyond > 0 && beyond <= kClosingRecords ? stated_.records : number,
+                           kCountLabel);
   }
 
   /// `ok` for a free record, `record_in_use`, `end_of_file` behind the data part, or a failure.
@@ -104,7 +104,7 @@ Result recount_data_part(const MasterJob& job, FileHeader& counted) {
   Result result = open_record_file(job.data_name(), OpenMode::exclusive, file);
   if (result == Result::ok) result = read_record(stored, 0, file);
   if (result != Result::ok) return result;
-  job.progress.begin_master(job.master().file, stored);
+  job.progress.on_master(job.master().file, stored);
 
   result = RecordCount(job, file, stored.total_records).run(counted);
   if (result != Result::ok) return result;

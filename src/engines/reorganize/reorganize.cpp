@@ -29,17 +29,17 @@ const FileDescription* selected_master_at(int32_t record, const FileDictionary& 
 
 /// The first master that fails ends the work on its company.
 Result reorganize_company(const CompanyId& id, const ReorganizeSelection& selection,
-                          ReorganizeProgress& progress) {
+                          const ReorganizeProgress& progress) {
   OpenFile file;
   FileDictionary dictionary;
   Result result = open_file_dictionary(id, OpenMode::exclusive, file, dictionary);
   if (result == Result::not_found) return Result::ok;  // The company lacks this application.
-  progress.begin_company(id);
+  progress.on_company(id);
   show_error(result, file_dictionary_file(id).path());
 
   const int32_t last = dictionary.header.counts.highest_used;
   for (int32_t record = 1; record <= last && result == Result::ok; ++record) {
-    progress.reach(static_cast<double>(record) / last);
+    progress.on_reach(static_cast<double>(record) / last);
     if (const FileDescription* master = selected_master_at(record, dictionary, selection.file)) {
       result = reorganize_master({id,
                                   dictionary,
@@ -50,7 +50,7 @@ Result reorganize_company(const CompanyId& id, const ReorganizeSelection& select
                                   progress});
     }
   }
-  progress.end_company();
+  progress.on_company_end();
   return result;
 }
 
@@ -64,7 +64,7 @@ Result MasterJob::set_records_built(FileDescription& part, int32_t records) cons
   return show_error(result, file_dictionary_file(id).name);
 }
 
-Result reorganize_files(const ReorganizeSelection& selection, ReorganizeProgress& progress) {
+Result reorganize_files(const ReorganizeSelection& selection, const ReorganizeProgress& progress) {
   Result first_failure = Result::ok;
   for (const CompanyId& id : list_selected_companies(selection.id)) {
     const Result result = reorganize_company(id, selection, progress);

@@ -5,6 +5,7 @@
 
 #include "core/dictionary/current_company.h"
 #include "core/file_names.h"
+#include "core/process/reporting.h"
 #include "runtime/authorization.h"
 #include "terminal/screen/output.h"
 
@@ -14,8 +15,14 @@ namespace {
 constexpr HelpTopic kApplicationHelp = help(kAccessCodesProgram, 1);
 constexpr HelpTopic kCompanyHelp = help(kAccessCodesProgram, 2);
 
+/// Every answer of the check but `ok` names the dictionary, a refusal too.
 bool open_company(const CompanyId& id, CompanyCodes& codes) {
-  if (!authorize_system_manager(id) || codes.load_auth_code_record(id) != Result::ok) return false;
+  if (const Result result = check_program_authorization(id, SpecialFunction::system_manager);
+      result != Result::ok) {
+    show_error(result, company_dictionary_file(id).name);
+    return false;
+  }
+  if (codes.load_auth_code_record(id) != Result::ok) return false;
   std::ignore = set_current_company(id);  // A failure is shown, and does not concern the codes.
   print_at(kCompanyNameRow, kSelectionColumn, Attr::high, "%-30.30s", codes.company_name());
   return true;

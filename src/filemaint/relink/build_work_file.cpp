@@ -5,15 +5,15 @@ namespace korvo {
 namespace {
 
 Result write_work_records(const LinkedFiles& files, const WorkRecords& records, Slot work_file,
-                          RelinkProgress& progress, int32_t& count) {
-  progress.begin_pass("Build Work File For " + make_slot_data_file_name(files.detail), "Work",
-                      files.detail.header().total_records);
+                          const RelinkProgress& progress, int32_t& count) {
+  progress.on_pass("Build Work File For " + make_slot_data_file_name(files.detail), "Work",
+                   files.detail.header().total_records);
   std::vector<int32_t> orphans;
   Result result = records.pack_details(
       [&](ByteView record) { return report_work_file(write_record(record, ++count, work_file)); },
-      orphans, [&](int32_t detail) { progress.reach(detail); });
+      orphans, [&](int32_t detail) { progress.on_reach(detail); });
   if (result != Result::ok) return result;
-  progress.end_pass();
+  progress.on_pass_end();
 
   result = write_record(RelinkWorkHeader{.count = count}, 0, work_file);
   if (result == Result::ok) result = flush_record_file(work_file);
@@ -22,13 +22,13 @@ Result write_work_records(const LinkedFiles& files, const WorkRecords& records, 
 
 }  // namespace
 
-RelinkEnd build_relink_work_file(const RelinkJob& job, RelinkProgress& progress,
+RelinkEnd build_relink_work_file(const RelinkJob& job, const RelinkProgress& progress,
                                  WholeRecordSort& sort) {
   LinkedFiles files;
   if (files.open(company_of(job), job.detail_file) != Result::ok) return RelinkEnd::not_opened;
   WorkRecords records(files);
   if (records.load_link_key_layout() != Result::ok) return RelinkEnd::failed;
-  for (const FieldType type : records.unknown_types()) progress.meet_unknown_type(type);
+  for (const FieldType type : records.unknown_types()) progress.on_unknown_type(type);
 
   const std::string path(job.work_file_path);
   WorkFile work_file;

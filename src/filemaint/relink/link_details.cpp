@@ -46,7 +46,7 @@ class ChainWriter {
 class Linker {
  public:
   Linker(const LinkedFiles& files, const WorkRecords& records, const SortedWorkFile& work_file,
-         RelinkProgress& progress)
+         const RelinkProgress& progress)
       : files_(files), records_(records), work_file_(work_file), progress_(progress) {}
 
   /// Every master is looked up before anything is written, so a damaged key part changes nothing.
@@ -98,14 +98,14 @@ class Linker {
 
       const LinkedFile& master = files_.master_of(row);
       const int32_t last = master.header().highest_used;
-      progress_.begin_pass(format_to_buffer("Clear Master File %d Links", row.master_file),
-                           "Master", last);
+      progress_.on_pass(format_to_buffer("Clear Master File %d Links", row.master_file), "Master",
+                        last);
       const Result result = master.for_each_record(
           last, [&](int32_t record) { return clear_links_of(row.master_file, record); },
-          [&](int32_t record) { progress_.reach(record); });
+          [&](int32_t record) { progress_.on_reach(record); });
       if (result != Result::ok) return result;
     }
-    progress_.end_pass();
+    progress_.on_pass_end();
     return Result::ok;
   }
 
@@ -120,23 +120,23 @@ class Linker {
   }
 
   Result write_chains() {
-    progress_.begin_pass("Relinking " + make_slot_data_file_name(files_.detail), "Link",
-                         work_file_.count());
+    progress_.on_pass("Relinking " + make_slot_data_file_name(files_.detail), "Link",
+                      work_file_.count());
     ChainWriter chains(files_);
     const Result result = work_file_.for_each_record([&](int32_t number, ByteView record) {
-      progress_.reach(number);
+      progress_.on_reach(number);
       if (auto found = find_master(record); found != Result::ok || master_ == 0) return found;
       return chains.append(records_.row_of(record), master_, WorkRecords::detail_of(record));
     });
     if (result != Result::ok) return result;
-    progress_.end_pass();
+    progress_.on_pass_end();
     return chains.finish();
   }
 
   const LinkedFiles& files_;
   const WorkRecords& records_;
   const SortedWorkFile& work_file_;
-  RelinkProgress& progress_;
+  const RelinkProgress& progress_;
 
   const LinkRow* last_row_ = nullptr;
   std::string last_key_;
@@ -145,7 +145,7 @@ class Linker {
 
 }  // namespace
 
-RelinkEnd relink_detail_file(const RelinkJob& job, RelinkProgress& progress) {
+RelinkEnd relink_detail_file(const RelinkJob& job, const RelinkProgress& progress) {
   LinkedFiles files;
   if (files.open(company_of(job), job.detail_file) != Result::ok) return RelinkEnd::not_opened;
   WorkRecords records(files);

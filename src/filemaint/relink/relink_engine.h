@@ -3,6 +3,8 @@
 // failure. Failures are shown.
 #pragma once
 
+#include <functional>
+
 #include "core/layouts/dictionary.h"
 #include "core/layouts/relink.h"
 #include "engines/sort/hand_off.h"
@@ -10,17 +12,14 @@
 namespace korvo {
 
 /// Hears how the work goes, one pass over a file after another.
-class RelinkProgress {
- public:
-  virtual ~RelinkProgress() = default;
-
-  virtual void begin_pass(std::string_view /*title*/, std::string_view /*label*/,
-                          int32_t /*total*/) {}
-  virtual void reach(int32_t /*record*/) {}
-  virtual void end_pass() {}
+struct RelinkProgress {
+  std::function<void(std::string_view title, std::string_view label, int32_t total)> on_pass =
+      [](std::string_view, std::string_view, int32_t) {};
+  std::function<void(int32_t record)> on_reach = [](int32_t) {};
+  std::function<void()> on_pass_end = [] {};
 
   /// A key field of this type is left out of the order.
-  virtual void meet_unknown_type(FieldType /*type*/) {}
+  std::function<void(FieldType)> on_unknown_type = [](FieldType) {};
 };
 
 enum class [[nodiscard]] RelinkEnd{
@@ -30,12 +29,12 @@ enum class [[nodiscard]] RelinkEnd{
 };
 
 /// Writes one work record for each detail. When it is `done`, `sort` says how to sort them.
-RelinkEnd build_relink_work_file(const RelinkJob& job, RelinkProgress& progress,
+RelinkEnd build_relink_work_file(const RelinkJob& job, const RelinkProgress& progress,
                                  WholeRecordSort& sort);
 
 /// Writes the chains in the order of the sorted work file, and deletes that. When it is `done`,
 /// they are on the disk.
-RelinkEnd relink_detail_file(const RelinkJob& job, RelinkProgress& progress);
+RelinkEnd relink_detail_file(const RelinkJob& job, const RelinkProgress& progress);
 
 inline CompanyId company_of(const RelinkJob& job) {
   return {std::string(job.application), std::string(job.company)};

@@ -8,6 +8,7 @@
 #include "filemaint/relink/work_list.h"
 #include "terminal/entry/keys.h"
 #include "terminal/entry/prompts.h"
+#include "terminal/screen/output.h"
 
 namespace korvo {
 namespace {
@@ -40,10 +41,9 @@ void offer_to_abort(WorkList& list, const RelinkJob& job) {
 }
 
 void begin_job(WorkList& list, const RelinkJob& job) {
-  ProgressPanel panel;
   WholeRecordSort sort;
   PendingSort pending;
-  const RelinkEnd end = build_relink_work_file(job, panel, sort);
+  const RelinkEnd end = build_relink_work_file(job, progress_panel(), sort);
   if (end != RelinkEnd::done || pending.prepare(identity(), sort) != Result::ok)
     return end_failed_job(list, job, end);
   move_cursor(kSortRow, 0);
@@ -52,24 +52,23 @@ void begin_job(WorkList& list, const RelinkJob& job) {
 }
 
 /// Once without asking. A job that keeps failing must not bar the way to the program.
-void begin_job_again(WorkList& list, RelinkJob job) {
+void begin_job_again(WorkList& list, const RelinkJob& job) {
   draw_relink_screen();
-  if (std::exchange(job.restarted, 1) != 0) {
+  if (list.was_begun_again(job)) {
     print_at(kWarningRow, 0, Attr::high,
              "Relinking %s did not finish. Its links may be incomplete.",
              data_file(company_of(job), job.detail_file).name);
     print_at(kWarningRow + 1, 0, Attr::normal,
              "Continue tries it again. Abort gives up this file and those after it.");
     offer_to_abort(list, job);
-  } else if (list.rewrite(job) != Result::ok) {
+  } else if (list.note_begun_again(job) != Result::ok) {
     return;
   }
   begin_job(list, job);
 }
 
 void finish_job(WorkList& list, RelinkJob job) {
-  ProgressPanel panel;
-  const RelinkEnd end = relink_detail_file(job, panel);
+  const RelinkEnd end = relink_detail_file(job, progress_panel());
   if (end == RelinkEnd::out_of_date) return begin_job_again(list, job);
   if (end != RelinkEnd::done) return end_failed_job(list, job, end);
 

@@ -1,10 +1,13 @@
 #include "filemaint/relink/relink_screen.h"
 
+#include <memory>
+
 #include "core/dictionary/file_dictionary.h"
 #include "core/file_names.h"
 #include "filemaint/relink/link_table.h"
 #include "runtime/selection.h"
 #include "terminal/entry/prompts.h"
+#include "terminal/screen/frame.h"
 
 namespace korvo {
 namespace {
@@ -22,6 +25,7 @@ constexpr int kRecordRow = 17;
 constexpr int kPanelBottom = 19;
 constexpr int kPanelMargin = 2;
 constexpr int kRecordColumn = 18;
+constexpr int kBarRow = 15;
 
 void print_links(LinkRows rows, const FileDictionary& dictionary) {
   const auto name_of = [&](int file) -> std::string_view {
@@ -43,6 +47,15 @@ void print_links(LinkRows rows, const FileDictionary& dictionary) {
     if (std::exchange(master, row.master_file) != row.master_file)
       print_line(kMasterIndent, format_to_buffer("%-30.30s (%2d)", name_of(master), master));
   }
+}
+
+void begin_pass(std::string_view title, std::string_view label, int32_t total) {
+  clear_lines(kFirstListRow, kDetailFileRow);
+  draw_box(kPanelTop, kPanelBottom, kScreenColumns - 1, Attr::normal);
+  print_centred(kPanelTitleRow, Attr::high, title);
+  print_at(kTotalRow, kPanelMargin, Attr::normal, "%s File Total Records : %ld", label, total);
+  print_at(kRecordRow, kPanelMargin, Attr::normal, "Record Number :");
+  flush_console_output();
 }
 
 }  // namespace
@@ -72,29 +85,30 @@ Result show_link_list(const CompanyId& id) {
 
 void clear_link_list() { clear_lines(kListTitleRow, kDetailFileRow); }
 
-void ProgressPanel::begin_pass(std::string_view title, std::string_view label, int32_t total) {
-  bar_ = ProgressBar(kBarRow);
-  total_ = total;
-  clear_lines(kFirstListRow, kDetailFileRow);
-  draw_box(kPanelTop, kPanelBottom, kScreenColumns - 1, Attr::normal);
-  print_centred(kPanelTitleRow, Attr::high, title);
-  print_at(kTotalRow, kPanelMargin, Attr::normal, "%s File Total Records : %ld", label, total);
-  print_at(kRecordRow, kPanelMargin, Attr::normal, "Record Number :");
-  flush_console_output();
-}
-
-void ProgressPanel::reach(int32_t record) {
-  const int32_t step = std::max(total_ / 100, 1);
-  if (record % step != 0) return;
-  bar_.show(static_cast<double>(record) / total_);
-  print_at(kRecordRow, kRecordColumn, Attr::high, "%ld", record);
-  flush_console_output();
-}
-
-void ProgressPanel::end_pass() { clear_lines(kPanelTop, kPanelBottom); }
-
-void ProgressPanel::meet_unknown_type(FieldType type) {
-  show_fatal_message(format_to_buffer("unknown type :%d:", type));
+RelinkProgress progress_panel() {
+  struct Panel {
+    ProgressBar bar{kBarRow};
+    int32_t total = 0;
+  };
+  const auto panel = std::make_shared<Panel>();
+  return {
+      .on_pass =
+          [panel](std::string_view title, std::string_view label, int32_t total) {
+            *panel = {.total = total};
+            begin_pass(title, label, total);
+          },
+      .on_reach =
+          [panel](int32_t record) {
+            const int32_t step = std::max(panel->total / 100, 1);
+            if (record % step != 0) return;
+            panel->bar.show(static_cast<double>(record) / panel->total);
+            print_at(kRecordRow, kRecordColumn, Attr::high, "%ld", record);
+            flush_console_output();
+          },
+      .on_pass_end = [] { clear_lines(kPanelTop, kPanelBottom); },
+      .on_unknown_type =
+          [](FieldType type) { show_fatal_message(format_to_buffer("unknown type :%d:", type)); },
+  };
 }
 
 }  // namespace korvo

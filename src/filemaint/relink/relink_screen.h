@@ -1,7 +1,6 @@
 #pragma once
 
 #include "filemaint/relink/relink_engine.h"
-#include "terminal/screen/frame.h"
 
 namespace korvo {
 
@@ -16,18 +15,6 @@ Result show_link_list(const CompanyId& id);
 void clear_link_list();
 
 /// A box with the title of the pass, a bar and the record reached.
-class ProgressPanel : public RelinkProgress {
- public:
-  void begin_pass(std::string_view title, std::string_view label, int32_t total) override;
-  void reach(int32_t record) override;
-  void end_pass() override;
-  void meet_unknown_type(FieldType type) override;
-
- private:
-  static constexpr int kBarRow = 15;
-
-  ProgressBar bar_{kBarRow};
-  int32_t total_ = 0;
-};
+RelinkProgress progress_panel();
 
 }  // namespace korvo

@@ -13,8 +13,6 @@ namespace korvo {
 namespace {
 
 constexpr std::string_view kAnyApplication = "????";
-/// The company dictionary of any application and company.
-constexpr std::string_view kAnyDictionary = "??????DS.DAT";
 
 Reported report(Result result) { return show_error(result, relink_work_list_file().name); }
 
@@ -22,12 +20,6 @@ Reported report(Result result) { return show_error(result, relink_work_list_file
 std::vector<CompanyId> list_selected(const CompanyId& wanted) {
   using Names = std::vector<std::string>;
   const bool all_applications = wanted.application == kAllApplications;
-  if (Names dictionaries;
-      (wanted.is_master() || all_applications) &&
-      list_matching_files(user_folder(), kAnyDictionary, dictionaries) != Result::ok) {
-    std::ignore = show_error(Result::io_error);
-    return {};
-  }
   std::vector<CompanyId> selected;
   for (const std::string& company :
        wanted.is_master() ? list_companies(kAnyApplication) : Names{wanted.company}) {
@@ -121,6 +113,35 @@ Result WorkList::rewrite(const RelinkJob& job) {
   return report(result == Result::ok ? sync_record_file(file_) : result);
 }
 
+bool WorkList::was_begun_again(const RelinkJob& job) {
+  int32_t end = 0;
+  bool has_end_record = false;
+  RelinkJob copy;
+  return find_end(end, has_end_record) == Result::ok && has_end_record &&
+         read_record(copy, end + 1, file_) == Result::ok &&
+         std::ranges::equal(bytes_of(copy), bytes_of(job));
+}
+
+Result WorkList::note_begun_again(const RelinkJob& job) {
+  int32_t end = 0;
+  bool has_end_record = false;
+  Result result = find_end(end, has_end_record);
+  if (result == Result::ok && !has_end_record)
+    result = write_record(RelinkJob{.application = {RelinkJob::kEnd}}, end, file_);
+  if (result == Result::ok) result = write_record(job, end + 1, file_);
+  return report(result == Result::ok ? sync_record_file(file_) : result);
+}
+
 void WorkList::remove() { report(delete_record_file(file_)); }
+
+Result WorkList::find_end(int32_t& end, bool& has_end_record) {
+  RelinkJob record;
+  for (end = position_ + 1;; ++end) {
+    const Result result = read_record(record, end, file_);
+    has_end_record = result == Result::ok && record.application == RelinkJob::kEnd;
+    if (result == Result::end_of_file || has_end_record) return Result::ok;
+    if (result != Result::ok) return result;
+  }
+}
 
 }  // namespace korvo

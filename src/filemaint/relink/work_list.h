@@ -27,9 +27,19 @@ class WorkList {
   /// Puts `job` in the place of the first pending one, on the disk.
   Result rewrite(const RelinkJob& job);
 
+  /// Whether the first pending job, `job`, has been begun again by an earlier start.
+  bool was_begun_again(const RelinkJob& job);
+
+  /// Notes on the disk that the first pending job, `job`, is begun again.
+  Result note_begun_again(const RelinkJob& job);
+
   void remove();
 
  private:
+  /// The place of the end record, or of the end of the file when a list has lost its end record,
+  /// which then ends the list all the same.
+  Result find_end(int32_t& end, bool& has_end_record);
+
   OpenFile file_;
   int32_t position_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "runtime/selection.h"
 #include "runtime/start.h"
 #include "terminal/entry/select_line.h"
+#include "terminal/screen/frame.h"
 
 namespace korvo {
 namespace {
@@ -89,8 +90,7 @@ void run_reorganize_data_files() {
     paint_prompts();
     run_select_line({"Reorganize"}, SelectType::program_menu);
     if (!ask_selection(selection) || !ask_are_you_sure()) continue;
-    ProgressScreen screen;
-    std::ignore = reorganize_files(selection, screen);  // Its failures have been shown.
+    std::ignore = reorganize_files(selection, progress_screen());  // Its failures have been shown.
   }
 }
 

@@ -1,14 +1,19 @@
 #include "filemaint/reorganize/progress_screen.h"
 
+#include <memory>
+#include <optional>
+
 #include "core/process/reporting.h"
 #include "core/process/switching.h"
 #include "terminal/entry/keys.h"
 #include "terminal/entry/prompts.h"
+#include "terminal/screen/frame.h"
 
 namespace korvo {
 namespace {
 
 constexpr int kFrameTop = 8;
+constexpr int kBarRow = 13;
 constexpr int kTitleRow = 9;
 constexpr int kMasterRow = 11;
 constexpr int kCounterRow = 15;
@@ -25,46 +30,31 @@ void check_reorganize_interrupt() {
   }
 }
 
-}  // namespace
-
-void ProgressScreen::begin_company(const CompanyId& id) {
+void begin_company(const CompanyId& id) {
   dismiss_message();  // The failure of one company must not silence that of the next.
   draw_box(kFrameTop, kFrameBottom, kScreenColumns - 1, Attr::normal);
   print_centred(
       kTitleRow, Attr::high,
       format_to_buffer("Reorganize Files for %s   Company Number %s", id.application, id.company));
-  bar_ = ProgressBar(kBarRow);
-  last_count_.reset();
 }
 
-void ProgressScreen::end_company() { clear_lines(kTitleRow + 1, kFrameBottom); }
-
-void ProgressScreen::reach(double fraction) {
-  check_reorganize_interrupt();
-  bar_.show(fraction);
-}
-
-void ProgressScreen::begin_master(int file, const FileHeader& header) {
+void show_master(int file, const FileHeader& header) {
   blank_at(kMasterRow, kTextColumn, kTextWidth);
   print_at(kMasterRow, kTextColumn, Attr::high,
            "Master File Number %d :  Total Records = %ld  Records Used = %ld", file,
            header.total_records, header.total_used);
 }
 
-void ProgressScreen::count(int32_t records, std::string_view label) {
-  if (!last_count_ || records < *last_count_)
+/// The label is written again only when the count starts over.
+void show_count(int32_t records, std::string_view label, std::optional<int32_t>& last_count) {
+  if (!last_count || records < *last_count)
     print_at(kCounterRow, kTextColumn, Attr::high, "%-25.25s:Records =              ", label);
   print_at(kCounterRow, kCountColumn, Attr::high, "%ld", records);
-  last_count_ = records;
+  last_count = records;
   flush_console_output();
 }
 
-void ProgressScreen::end_count() {
-  last_count_.reset();
-  blank_at(kCounterRow, kTextColumn, kTextWidth);
-}
-
-bool ProgressScreen::may_rebuild_in_place(int64_t bytes_needed) {
+bool ask_to_rebuild_in_place(int64_t bytes_needed) {
   dismiss_message();
   show_error(Result::no_room_for_keys, std::to_string(bytes_needed));
   print_at(clear_line(kPromptRow), 0, Attr::high, "Start Over or Continue?   (S/C)");
@@ -73,6 +63,39 @@ bool ProgressScreen::may_rebuild_in_place(int64_t bytes_needed) {
     show_error(Result::invalid_entry);
   clear_line(kPromptRow);
   return answer == 'C';
+}
+
+}  // namespace
+
+ReorganizeProgress progress_screen() {
+  struct Frame {
+    ProgressBar bar{kBarRow};
+    std::optional<int32_t> last_count;
+  };
+  const auto frame = std::make_shared<Frame>();
+  return {
+      .on_company =
+          [frame](const CompanyId& id) {
+            begin_company(id);
+            *frame = {};
+          },
+      .on_company_end = [] { clear_lines(kTitleRow + 1, kFrameBottom); },
+      .on_reach =
+          [frame](double fraction) {
+            check_reorganize_interrupt();
+            frame->bar.show(fraction);
+          },
+      .on_master = show_master,
+      .on_count = [frame](
+                      int32_t records,
+                      std::string_view label) { show_count(records, label, frame->last_count); },
+      .on_count_end =
+          [frame] {
+            frame->last_count.reset();
+            blank_at(kCounterRow, kTextColumn, kTextWidth);
+          },
+      .may_rebuild_in_place = ask_to_rebuild_in_place,
+  };
 }
 
 }  // namespace korvo

@@ -30,12 +30,15 @@ class RelinkProgram : public SiteTest {
   static int32_t first_invoice(const CompanyId& id = kReceivables) { return customer(52, id); }
   static int32_t first_address(const CompanyId& id = kReceivables) { return customer(54, id); }
 
-  static void leave_list(const std::string& work_file = "DATA/UTIL00WK.DAT") {
+  /// Returns what it wrote.
+  static std::string leave_list(const std::string& work_file = "DATA/UTIL00WK.DAT") {
     const RelinkJob jobs[] = {{{"KVAR"}, {"01"}, RelinkJob::kDone, {work_file}},
                               {{"KVAR"}, {"01"}, 6, {work_file}},
                               {{"KVAR"}, {"01"}, 15, {work_file}},
                               {{"END "}}};
-    std::ofstream(kList) << as_text(bytes_of(jobs));
+    const std::string list(as_text(bytes_of(jobs)));
+    std::ofstream(kList) << list;
+    return list;
   }
 
   static void expect_no_work_files() {
@@ -106,13 +109,16 @@ TEST_F(RelinkProgram, BuildsTheJobOfAnInterruptedRunAgain) {
 }
 
 TEST_F(RelinkProgram, AJobWhoseSortKeepsFailingCanBeGivenUp) {
-  leave_list();
+  const std::string list = leave_list();
   fs::create_directory("SORT100.DAT");
   {
     Terminal terminal(launch_utility(14));
     terminal.wait_for_exit();
     EXPECT_TRUE(terminal.shows("Can't create temp file (SORT100.DAT).")) << terminal.picture();
   }
+  // The jobs keep their layout; the job begun again is noted by a copy behind the end record.
+  const RelinkJob begun_again{{"KVAR"}, {"01"}, 6, {"DATA/UTIL00WK.DAT"}};
+  EXPECT_EQ(site.read(kList), list + std::string(as_text(bytes_of(begun_again))));
   Terminal terminal(launch_utility(14));
   ASSERT_TRUE(terminal.settle());
   EXPECT_TRUE(terminal.shows("Relinking KVAR0106.DAT did not finish.")) << terminal.picture();
