@@ -155,6 +155,13 @@ TEST_F(CheckTest, DeletesARecordWhoseKeyIsUnusableAndKeepsTheOthers) {
   }
 }
 
+TEST_F(CheckTest, CorrectsAKeyOfBlanksWithTheirTopBitSet) {
+  patch(kVendors, 2 * kLength, "\xA0\xA0\xA0\xA0");
+  EXPECT_THAT(diagnose(1), ElementsAre("2 Bad char dn:5: Clean Field."));
+  EXPECT_OK(check({kPayables, 1, true}));
+  EXPECT_EQ(site.read(kVendors).substr(2 * kLength, 4), "    ");
+}
+
 TEST_F(CheckTest, PutsADamagedStructureBackByteForByte) {
   const std::string garbage(kLength, '\1');
   const struct {
