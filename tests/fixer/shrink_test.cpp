@@ -118,6 +118,9 @@ TEST_F(ShrinkTest, AFileThatKeepsItsNumbersLosesOnlyItsEnd) {
   const auto records = read_records(kInventory.id(), kCategories);
   ASSERT_OK(shrink_data_file({kInventory, kCategories}).result);
   EXPECT_EQ(read_records(kInventory.id(), kCategories), records);
+  // The first free record, those in use, the size and the highest in use.
+  EXPECT_EQ(site.read("DATA/KVIN0111.DAT").substr(0, 16), "\0\0\0\2\0\0\0\3\0\0\0\7\0\0\0\7"s);
+  EXPECT_EQ(add_record(open_file(kInventory.id(), kCategories), {{5, "new"}}), 2);
 
   OpenFile file;
   FileDictionary dictionary;

@@ -20,6 +20,8 @@ struct ShrunkFile : SourceFile {
   /// Makes `old_number` the next record of the work file, behind free ones if need be.
   Result copy(int32_t old_number, int32_t new_number) {
     Result result = write_free_records(extent(), size + 1, new_number - 1, work);
+    if (first_free == 0 && new_number > size + 1) first_free = size + 1;
+    ++used;
     size = new_number;
     if (old_number > capacity) {
       make_free_record(buffer());
@@ -32,7 +34,7 @@ struct ShrunkFile : SourceFile {
   /// The header keeps all but its counters.
   Result finish() {
     if (auto result = read(0); result != Result::ok) return result;
-    store(FileHeader::full(size), buffer());
+    store(FileHeader{first_free == 0 ? size + 1 : first_free, used, size, size}, buffer());
     Result result = write_record(buffer(), 0, work);
     if (result == Result::ok) result = write_part_end(extent(), work);
     return result == Result::ok ? flush_record_file(work) : result;
@@ -41,7 +43,9 @@ struct ShrunkFile : SourceFile {
   PartExtent extent() const { return {0, file_slot(file).record_length, size}; }
 
   Replacement work;
-  int32_t size = 0;
+  int32_t size = 0;  ///< The highest record written, which is the highest in use.
+  int32_t used = 0;
+  int32_t first_free = 0;  ///< 0 while there is none before `size`.
 };
 
 class Shrink {
