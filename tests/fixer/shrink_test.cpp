@@ -197,6 +197,23 @@ TEST_F(ShrinkTest, AFailureChangesNothing) {
                  }});
 }
 
+TEST_F(ShrinkTest, TakesTheRoomForItsWorkFilesBeforeItCopies) {
+  add(6, {{{33, 7}}});
+  const auto before = all_files();
+  // The new file 1 takes 6 records of 32 bytes; less room fails before a record is copied.
+  for (const rlim_t bytes : {20, 6 * 32 - 1}) {
+    SCOPED_TRACE(bytes);
+    const FileSizeLimit limit(bytes);
+    std::vector<ShrinkStage> stages;
+    const ShrinkOutcome outcome = shrink_data_file(
+        {kInventory, kItems}, {[&](ShrinkStage stage) { stages.push_back(stage); }});
+    EXPECT_EQ(outcome.result, Result::disk_full);
+    EXPECT_THAT(outcome.file, testing::EndsWith("WORK00.DAT"));
+    EXPECT_THAT(stages, ElementsAre(ShrinkStage::making_work_files));
+    EXPECT_TRUE(all_files() == before);
+  }
+}
+
 TEST_F(ShrinkTest, PassesOverAFileThatDoesNotEndWhereItsHeaderSays) {
   const std::string name = "DATA/KVIN0101.DAT", sound = site.read(name);
   const auto with_capacity = [&](char records) {
