@@ -55,27 +55,30 @@ class DiagnoseRun {
 
  private:
   /// True when the file is done.
-  bool list_file(int file, std::string_view name_when_done, const Outcome& outcome) {
+  bool list_file(int file, std::string_view text_when_done, const Outcome& outcome) {
     if (show_failure(outcome)) {
       wait_for_return_key();
-      list_.add(data_file(id_, file).name, failure_word(outcome));
+      list_failure(file, failure_word(outcome));
       return false;
     }
     ++files_done_;
-    list_.add(name_when_done, "Done.");
+    list_.add(text_when_done);
     return true;
+  }
+
+  void list_failure(int file, std::string_view word) {
+    list_.add(format_to_buffer("%s  %s", data_file(id_, file).name, word));
   }
 
   void check_key_file(int file) {
     const std::string name = format_to_buffer("Key %d", file);
-    if (!list_file(file, name, check_key_parts(id_, file))) return;
+    if (!list_file(file, format_to_buffer("%-13s Done.", name), check_key_parts(id_, file))) return;
     ++logical_keys_;
     report_.print({" ", name});
     report_.print_no_problem();
   }
 
   void check_master(int file) {
-    show_current_file(id_, file);
     ErrorTally tally;
     Outcome outcome = examine(file, tally);
     clear_line(kStatusRow);
@@ -84,13 +87,14 @@ class DiagnoseRun {
 
     total_errors_ += tally.errors;
     if (tally.errors > 0) report_.print_error_summary(tally);
-    if (list_file(file, data_file(id_, file).name, outcome) && tally.errors == 0)
+    if (list_file(file, data_file(id_, file).name + " Done.", outcome) && tally.errors == 0)
       report_.print_no_problem();
   }
 
   Outcome examine(int file, ErrorTally& tally) {
     KeyPathChain chain;
     const CheckListener listener{
+        .on_open = [&] { show_current_file(id_, file); },
         .on_start =
             [&](Slot slot, const FileHeader& header, int32_t dictionary_count) {
               report_.print_file_line(file, header, dictionary_count);

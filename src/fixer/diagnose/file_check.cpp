@@ -20,6 +20,7 @@ class FileCheck {
         buffer_(file_slot(file).record_buffer()) {}
 
   Outcome run(FileDictionary& dictionary, int32_t dictionary_count) {
+    listener_.on_open();
     for (int counter = 1; counter <= kHeaderCounters; ++counter) {
       if (!find_field_descriptor(Section::header, counter, file_))
         return outcome_in(file_, Result::field_not_found, Location::field_read);

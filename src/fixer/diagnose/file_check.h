@@ -17,6 +17,7 @@ struct CheckRequest {
 
 /// Told of the work as it goes on.
 struct CheckListener {
+  std::function<void()> on_open = [] {};
   std::function<void(Slot file, const FileHeader&, int32_t dictionary_count)> on_start =
       [](Slot, const FileHeader&, int32_t) {};
   std::function<void(int32_t record)> on_progress = [](int32_t) {};

@@ -149,7 +149,7 @@ TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
   EXPECT_SHOWS(terminal, "The keys must be rebuilt");
   ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, "( 14 ) File(s) were Repaired.");
-  for (const char* word : {"KVAR0106.DAT  Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
+  for (const char* word : {"KVAR0106.DAT Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
                            "Key 5         Done."})
     EXPECT_SHOWS(terminal, word);
   EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
