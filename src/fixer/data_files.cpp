@@ -37,16 +37,21 @@ Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional
 
 Result find_key_parts(FileDictionary& dictionary, int master, int32_t records, Slot slot,
                       std::vector<PartExtent>& found) {
+  return find_key_parts_at(dictionary, master, part_size(records, file_slot(slot).record_length),
+                           slot, found);
+}
+
+Result find_key_parts_at(FileDictionary& dictionary, int master, int64_t base, Slot slot,
+                         std::vector<PartExtent>& found) {
   found.clear();
   const auto parts = dictionary.parts_of(master);
-  PartExtent part{0, file_slot(slot).record_length, records};
   for (size_t index = 1; index < parts.size(); ++index) {
     const int node_size = parts[index]->record.record_length;
     std::optional<int32_t> nodes;
-    const Result result = look_for_key_part(part.end(), node_size, slot, nodes);
+    const Result result = look_for_key_part(base, node_size, slot, nodes);
     if (!nodes) return result;
-    part = {part.end(), node_size, *nodes};
-    found.push_back(part);
+    found.push_back({base, node_size, *nodes});
+    base = found.back().end();
   }
   return Result::ok;
 }

@@ -54,6 +54,10 @@ Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional
 Result find_key_parts(FileDictionary& dictionary, int master, int32_t records, Slot slot,
                       std::vector<PartExtent>& found);
 
+/// The same for key parts that begin at `base`.
+Result find_key_parts_at(FileDictionary& dictionary, int master, int64_t base, Slot slot,
+                         std::vector<PartExtent>& found);
+
 /// Gives a master and its key files their counts. Key files beyond `key_parts` are still to be
 /// built, and get the nodes that so many records can need.
 void set_file_size(FileDictionary& dictionary, int master, int32_t records,

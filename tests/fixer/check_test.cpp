@@ -74,6 +74,8 @@ file 4 records=6 length=48
     listener.on_detail = [&](std::string_view text) {
       if (text.find("Act.:") == text.npos) findings.emplace_back(text);
     };
+    keys_were_damaged = false;
+    listener.on_keys_damaged = [&] { keys_were_damaged = true; };
     ErrorTally tally;
     const Result result = check_data_file(request, dictionary, listener, tally).result;
     EXPECT_EQ(tally.errors, std::ssize(findings));
@@ -97,6 +99,7 @@ file 4 records=6 length=48
 
   std::map<std::string, std::string> sound;
   Findings findings;
+  bool keys_were_damaged = false;
 };
 
 TEST_F(CheckTest, FindsAndCleansImpossibleValues) {
@@ -219,6 +222,32 @@ TEST_F(CheckTest, EndsAShortenedFileBehindItsLastWholeRecord) {
     EXPECT_TRUE(is_sound(kId, 1));
     EXPECT_EQ(read_records(kId, 1), records);
   }
+}
+
+TEST_F(CheckTest, GivesUpTheKeysWhereTheDataPartCanOnlyEndOverThem) {
+  // A vendor in record 7, where the free record belongs: the end record follows it directly.
+  auto expected = read_records(kId, 1);
+  expected[7] = expected[3];
+  expected[7][5] = FieldValue("V7");
+  patch(kVendors, 7 * kLength, site.read(kVendors).substr(3 * kLength, kLength).replace(1, 1, "7"));
+  const std::string damaged = site.read(kVendors);
+  EXPECT_THAT(diagnose(1), ElementsAre(kNoFreeRecord, kHeaderIsWrong, kNotActualSize));
+
+  EXPECT_OK(check({kPayables, 1, true}));
+  EXPECT_TRUE(keys_were_damaged);
+  const std::string repaired = site.read(kVendors);
+  EXPECT_EQ(repaired.substr(0, 16), "\0\0\0\4\0\0\0\4\0\0\0\7\0\0\0\7"s);
+  EXPECT_TRUE(repaired.substr(kLength, 8 * kLength) == damaged.substr(kLength, 8 * kLength));
+  // Nothing behind the end record but the state of each key part.
+  std::string changed;
+  for (size_t at = 9 * kLength; at < damaged.size(); ++at) {
+    if (repaired[at] != damaged[at]) changed += repaired[at];
+  }
+  EXPECT_EQ(changed, "YY");
+
+  ASSERT_OK(reorganize_files({kId}));
+  EXPECT_TRUE(is_sound(kId, 1));
+  EXPECT_EQ(read_records(kId, 1), expected);
 }
 
 TEST_F(CheckTest, AFileThatKeepsItsNumbersIsJudgedByItsSizeAlone) {

@@ -116,6 +116,7 @@ class DiagnoseRun {
             },
         .on_detail = [&](std::string_view text) { report_.print_detail_text(text); },
         .on_dictionary_update = [] { show_status(kUpdatingDictionary); },
+        .on_keys_damaged = [&] { keys_are_damaged_ = true; },
     };
     return check_data_file({selection_.company, file, repairs_, selection_.dictionary_is_new},
                            selection_.dictionary, listener, tally);
@@ -125,20 +126,19 @@ class DiagnoseRun {
     const std::string totals =
         format_to_buffer("( %d ) File(s) were %s. (%ld Error(s) )", files_done_,
                          repairs_ ? "Repaired" : "Diagnosed", total_errors_);
-    const bool keys_are_stale = repairs_ && logical_keys_ > 0;
+    const bool finds_keys = repairs_ && logical_keys_ > 0;
     dismiss_message();
     if (report_.is_printed()) {
       report_.print({" ", totals});
-      if (keys_are_stale)
-        report_.print({format_to_buffer("( %d ) Key(s) were found.", logical_keys_)});
+      if (finds_keys) report_.print({format_to_buffer("( %d ) Key(s) were found.", logical_keys_)});
     } else {
       print_at(clear_line(kHeadingRow), kClosingColumn, Attr::high, "%s\a", totals);
       clear_line(kCurrentFileRow);
-      if (keys_are_stale)
+      if (finds_keys)
         print_at(kCurrentFileRow, kClosingColumn, Attr::high, "( %d ) Logical Key(s) were found.",
                  logical_keys_);
     }
-    if (keys_are_stale) show_failure({Result::key_part_damaged});
+    if (finds_keys || keys_are_damaged_) show_failure({Result::key_part_damaged});
     if (!report_.is_printed()) wait_for_return_key();  // The message's window hides the totals.
   }
 
@@ -149,6 +149,7 @@ class DiagnoseRun {
   FileList list_;
   int files_done_ = 0;
   int logical_keys_ = 0;
+  bool keys_are_damaged_ = false;  ///< By a repair of a data part.
   int32_t total_errors_ = 0;
 };
 

@@ -29,6 +29,9 @@ struct CheckListener {
   /// One line about the file's structure or counts.
   std::function<void(std::string_view)> on_detail = [](std::string_view) {};
   std::function<void()> on_dictionary_update = [] {};
+
+  /// A repair has left the key parts to be rebuilt: the data part could only be ended over them.
+  std::function<void()> on_keys_damaged = [] {};
 };
 
 struct ErrorTally {
