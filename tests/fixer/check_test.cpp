@@ -250,6 +250,38 @@ TEST_F(CheckTest, GivesUpTheKeysWhereTheDataPartCanOnlyEndOverThem) {
   EXPECT_EQ(read_records(kId, 1), expected);
 }
 
+TEST_F(CheckTest, NamesEachKeyPartThatIsDamagedOrCannotBeFound) {
+  FileDictionary dictionary = read_dictionary(kId);
+  const auto parts = part_extents(dictionary.parts_of(1), &FileRecord::records_built);
+  const size_t state = offsetof(KeyFileHeader, state);
+  const size_t max_entries = offsetof(KeyFileHeader, max_entries);
+  const struct {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+    std::vector<int> damaged;
+  } cases[] = {
+      {"none", 0, "", {}},
+      {"the first", parts[1].base + state, "Y", {2}},
+      {"the second", parts[2].base + state, "Y", {3}},
+      {"the first's header", parts[1].base + max_entries, "\0\0"s, {2, 3}},
+      {"the second's header", parts[2].base + max_entries, "\0\0"s, {3}},
+  };
+  for (const auto& [what, offset, bytes, expected] : cases) {
+    SCOPED_TRACE(what);
+    restore();
+    patch(kVendors, offset, bytes);
+    for (const int each : {1, 2, 3}) {
+      std::vector<int> damaged;
+      EXPECT_OK(find_damaged_key_parts(kId, dictionary, each, damaged).result);
+      EXPECT_EQ(damaged, expected);
+    }
+  }
+  std::filesystem::remove(kVendors);
+  std::vector<int> damaged;
+  EXPECT_EQ(find_damaged_key_parts(kId, dictionary, 2, damaged).result, Result::not_found);
+}
+
 TEST_F(CheckTest, AFileThatKeepsItsNumbersIsJudgedByItsSizeAlone) {
   const Company payroll{Application::kvpr, "01"};
   const std::string name = "DATA/KVPR0105.DAT";

@@ -71,24 +71,48 @@ class DiagnoseRun {
   }
 
   void check_key_file(int file) {
+    std::vector<int> damaged;
+    const Outcome outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
+    if (std::ranges::count(damaged, file) > 0) return report_damaged_key_parts(std::array{file});
     const std::string name = format_to_buffer("Key %d", file);
-    if (!list_file(file, format_to_buffer("%-13s Done.", name), check_key_parts(id_, file))) return;
+    if (!list_file(file, format_to_buffer("%-13s Done.", name), outcome)) return;
     ++logical_keys_;
     report_.print({" ", name});
     report_.print_no_problem();
+  }
+
+  /// Under their own numbers, so that the user knows which of the master's keys they are.
+  void report_damaged_key_parts(std::span<const int> files) {
+    std::string names;
+    for (const int file : files) names += (names.empty() ? "" : " ") + data_file(id_, file).name;
+    total_errors_ += std::ssize(files);
+    show_failure({Result::key_part_damaged, names, Location::file_set});
+    wait_for_return_key();
+    for (const int file : files) {
+      list_failure(file, "");
+      report_.print({" ", format_to_buffer("Key %d", file),
+                     format_to_buffer("%70s", "Key Part Damaged. - Reorganize.")});
+    }
   }
 
   void check_master(int file) {
     ErrorTally tally;
     Outcome outcome = examine(file, tally);
     clear_line(kStatusRow);
+    std::vector<int> damaged;
     // Among all files, the key files have their own turn.
-    if (outcome.ok() && selection_.file) outcome = check_key_parts(id_, file);
+    if (outcome.ok() && selection_.file)
+      outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
 
     total_errors_ += tally.errors;
     if (tally.errors > 0) report_.print_error_summary(tally);
-    if (list_file(file, data_file(id_, file).name + " Done.", outcome) && tally.errors == 0)
+    if (repairs_ && !damaged.empty()) {
+      list_failure(file, "");  // It is not repaired until Reorganize has rebuilt its keys.
+    } else if (list_file(file, data_file(id_, file).name + " Done.", outcome) &&
+               tally.errors == 0) {
       report_.print_no_problem();
+    }
+    if (!damaged.empty()) report_damaged_key_parts(damaged);
   }
 
   Outcome examine(int file, ErrorTally& tally) {
