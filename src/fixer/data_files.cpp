@@ -35,18 +35,54 @@ Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional
   return result == Result::end_of_file ? Result::ok : result;
 }
 
+Outcome find_damaged_key_parts(const CompanyId& id, FileDictionary& dictionary, int file,
+                               std::vector<int>& damaged) {
+  damaged.clear();
+  Outcome outcome = check_key_parts(id, file);
+  if (outcome.result != Result::key_part_damaged) return outcome;
+
+  const FileDescription* described = dictionary.find(file);
+  const int master = described && !described->record.is_master() ? described->record.master : file;
+  const std::vector<FileDescription*> parts = dictionary.parts_of(master);
+  OpenFile opened;
+  if (auto opening = open_data_part(id, master, opened); !opening.ok()) return opening;
+  FileHeader header;
+  if (auto result = read_record(header, 0, opened); result != Result::ok)
+    return outcome_in(opened, result);
+
+  // As the applications find the parts: each behind the one before, by the count in its header.
+  std::optional<int64_t> base;
+  if (header.total_records >= 0)
+    base = part_size(header.total_records, file_slot(opened).record_length);
+  for (const FileDescription* part : std::span(parts).subspan(std::min<size_t>(parts.size(), 1))) {
+    const int node_size = part->record.record_length;
+    KeyFileHeader key;
+    const Result result = base ? read_bytes(bytes_of(key), *base, opened) : Result::end_of_file;
+    if (result != Result::ok && result != Result::end_of_file) return outcome_in(opened, result);
+    const bool stands = result == Result::ok && key.fits(node_size);
+    if (!stands || key.state != KeyState::valid) damaged.push_back(part->number());
+    base = stands ? std::optional(*base + part_size(key.total_nodes, node_size)) : std::nullopt;
+  }
+  return damaged.empty() ? outcome : Outcome{};
+}
+
 Result find_key_parts(FileDictionary& dictionary, int master, int32_t records, Slot slot,
                       std::vector<PartExtent>& found) {
+  return find_key_parts_at(dictionary, master, part_size(records, file_slot(slot).record_length),
+                           slot, found);
+}
+
+Result find_key_parts_at(FileDictionary& dictionary, int master, int64_t base, Slot slot,
+                         std::vector<PartExtent>& found) {
   found.clear();
   const auto parts = dictionary.parts_of(master);
-  PartExtent part{0, file_slot(slot).record_length, records};
   for (size_t index = 1; index < parts.size(); ++index) {
     const int node_size = parts[index]->record.record_length;
     std::optional<int32_t> nodes;
-    const Result result = look_for_key_part(part.end(), node_size, slot, nodes);
+    const Result result = look_for_key_part(base, node_size, slot, nodes);
     if (!nodes) return result;
-    part = {part.end(), node_size, *nodes};
-    found.push_back(part);
+    found.push_back({base, node_size, *nodes});
+    base = found.back().end();
   }
   return Result::ok;
 }

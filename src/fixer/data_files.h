@@ -45,6 +45,12 @@ Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened,
 /// Whether all the key parts of a master, or of a key file's master, stand and are valid.
 Outcome check_key_parts(const CompanyId& id, int file);
 
+/// The key files of a master, or of a key file's master, whose parts are damaged or cannot be found
+/// where the headers put them. Behind a part that does not stand, none can be found. Any other
+/// failure of `check_key_parts` is returned as it is.
+Outcome find_damaged_key_parts(const CompanyId& id, FileDictionary& dictionary, int file,
+                               std::vector<int>& damaged);
+
 /// `nodes` is the size of the key part whose header stands at `offset`, if one does. A read that
 /// fails is a failure here: nothing may be repaired on the belief that no key part was there.
 Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional<int32_t>& nodes);
@@ -53,6 +59,10 @@ Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional
 /// first that does not.
 Result find_key_parts(FileDictionary& dictionary, int master, int32_t records, Slot slot,
                       std::vector<PartExtent>& found);
+
+/// The same for key parts that begin at `base`.
+Result find_key_parts_at(FileDictionary& dictionary, int master, int64_t base, Slot slot,
+                         std::vector<PartExtent>& found);
 
 /// Gives a master and its key files their counts. Key files beyond `key_parts` are still to be
 /// built, and get the nodes that so many records can need.

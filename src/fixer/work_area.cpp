@@ -8,7 +8,7 @@ namespace {
 constexpr int kStatusColumn = 42;
 constexpr int kListRows = kStatusRow - kFirstListRow;
 constexpr int kListColumns = 3;
-constexpr int kListColumnWidth = 25;
+constexpr int kListColumnWidth = 25;  // An entry is padded to one less, over what stood there.
 
 }  // namespace
 
@@ -28,11 +28,11 @@ bool show_failure(const Outcome& outcome) {
   return true;
 }
 
-void FileList::add(std::string_view name, std::string_view word) {
+void FileList::add(std::string_view text) {
   const int row = kFirstListRow + count_ % kListRows;
   const int column = count_ / kListRows % kListColumns;
   ++count_;
-  print_at(row, column * kListColumnWidth, Attr::high, "%-14s%-10s", name, word);
+  print_at(row, column * kListColumnWidth, Attr::high, "%-24s", text);
 }
 
 }  // namespace korvo::fixer

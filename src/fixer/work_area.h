@@ -23,7 +23,7 @@ bool show_failure(const Outcome& outcome);
 /// The files that have been dealt with, column by column.
 class FileList {
  public:
-  void add(std::string_view name, std::string_view word);
+  void add(std::string_view text);
 
  private:
   int count_ = 0;

@@ -74,6 +74,8 @@ file 4 records=6 length=48
     listener.on_detail = [&](std::string_view text) {
       if (text.find("Act.:") == text.npos) findings.emplace_back(text);
     };
+    keys_were_damaged = false;
+    listener.on_keys_damaged = [&] { keys_were_damaged = true; };
     ErrorTally tally;
     const Result result = check_data_file(request, dictionary, listener, tally).result;
     EXPECT_EQ(tally.errors, std::ssize(findings));
@@ -97,6 +99,7 @@ file 4 records=6 length=48
 
   std::map<std::string, std::string> sound;
   Findings findings;
+  bool keys_were_damaged = false;
 };
 
 TEST_F(CheckTest, FindsAndCleansImpossibleValues) {
@@ -153,6 +156,13 @@ TEST_F(CheckTest, DeletesARecordWhoseKeyIsUnusableAndKeepsTheOthers) {
     EXPECT_TRUE(is_sound(kId, 1));
     EXPECT_EQ(read_records(kId, 1), expected);
   }
+}
+
+TEST_F(CheckTest, CorrectsAKeyOfBlanksWithTheirTopBitSet) {
+  patch(kVendors, 2 * kLength, "\xA0\xA0\xA0\xA0");
+  EXPECT_THAT(diagnose(1), ElementsAre("2 Bad char dn:5: Clean Field."));
+  EXPECT_OK(check({kPayables, 1, true}));
+  EXPECT_EQ(site.read(kVendors).substr(2 * kLength, 4), "    ");
 }
 
 TEST_F(CheckTest, PutsADamagedStructureBackByteForByte) {
@@ -212,6 +222,64 @@ TEST_F(CheckTest, EndsAShortenedFileBehindItsLastWholeRecord) {
     EXPECT_TRUE(is_sound(kId, 1));
     EXPECT_EQ(read_records(kId, 1), records);
   }
+}
+
+TEST_F(CheckTest, GivesUpTheKeysWhereTheDataPartCanOnlyEndOverThem) {
+  // A vendor in record 7, where the free record belongs: the end record follows it directly.
+  auto expected = read_records(kId, 1);
+  expected[7] = expected[3];
+  expected[7][5] = FieldValue("V7");
+  patch(kVendors, 7 * kLength, site.read(kVendors).substr(3 * kLength, kLength).replace(1, 1, "7"));
+  const std::string damaged = site.read(kVendors);
+  EXPECT_THAT(diagnose(1), ElementsAre(kNoFreeRecord, kHeaderIsWrong, kNotActualSize));
+
+  EXPECT_OK(check({kPayables, 1, true}));
+  EXPECT_TRUE(keys_were_damaged);
+  const std::string repaired = site.read(kVendors);
+  EXPECT_EQ(repaired.substr(0, 16), "\0\0\0\4\0\0\0\4\0\0\0\7\0\0\0\7"s);
+  EXPECT_TRUE(repaired.substr(kLength, 8 * kLength) == damaged.substr(kLength, 8 * kLength));
+  // Nothing behind the end record but the state of each key part.
+  std::string changed;
+  for (size_t at = 9 * kLength; at < damaged.size(); ++at) {
+    if (repaired[at] != damaged[at]) changed += repaired[at];
+  }
+  EXPECT_EQ(changed, "YY");
+
+  ASSERT_OK(reorganize_files({kId}));
+  EXPECT_TRUE(is_sound(kId, 1));
+  EXPECT_EQ(read_records(kId, 1), expected);
+}
+
+TEST_F(CheckTest, NamesEachKeyPartThatIsDamagedOrCannotBeFound) {
+  FileDictionary dictionary = read_dictionary(kId);
+  const auto parts = part_extents(dictionary.parts_of(1), &FileRecord::records_built);
+  const size_t state = offsetof(KeyFileHeader, state);
+  const size_t max_entries = offsetof(KeyFileHeader, max_entries);
+  const struct {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+    std::vector<int> damaged;
+  } cases[] = {
+      {"none", 0, "", {}},
+      {"the first", parts[1].base + state, "Y", {2}},
+      {"the second", parts[2].base + state, "Y", {3}},
+      {"the first's header", parts[1].base + max_entries, "\0\0"s, {2, 3}},
+      {"the second's header", parts[2].base + max_entries, "\0\0"s, {3}},
+  };
+  for (const auto& [what, offset, bytes, expected] : cases) {
+    SCOPED_TRACE(what);
+    restore();
+    patch(kVendors, offset, bytes);
+    for (const int each : {1, 2, 3}) {
+      std::vector<int> damaged;
+      EXPECT_OK(find_damaged_key_parts(kId, dictionary, each, damaged).result);
+      EXPECT_EQ(damaged, expected);
+    }
+  }
+  std::filesystem::remove(kVendors);
+  std::vector<int> damaged;
+  EXPECT_EQ(find_damaged_key_parts(kId, dictionary, 2, damaged).result, Result::not_found);
 }
 
 TEST_F(CheckTest, AFileThatKeepsItsNumbersIsJudgedByItsSizeAlone) {

@@ -118,6 +118,9 @@ TEST_F(ShrinkTest, AFileThatKeepsItsNumbersLosesOnlyItsEnd) {
   const auto records = read_records(kInventory.id(), kCategories);
   ASSERT_OK(shrink_data_file({kInventory, kCategories}).result);
   EXPECT_EQ(read_records(kInventory.id(), kCategories), records);
+  // The first free record, those in use, the size and the highest in use.
+  EXPECT_EQ(site.read("DATA/KVIN0111.DAT").substr(0, 16), "\0\0\0\2\0\0\0\3\0\0\0\7\0\0\0\7"s);
+  EXPECT_EQ(add_record(open_file(kInventory.id(), kCategories), {{5, "new"}}), 2);
 
   OpenFile file;
   FileDictionary dictionary;
@@ -192,6 +195,23 @@ TEST_F(ShrinkTest, AFailureChangesNothing) {
                    if (stage != ShrinkStage::copying) return;
                    EXPECT_OK(open_record_file("DATA/KVIN0112.DAT", OpenMode::shared, held));
                  }});
+}
+
+TEST_F(ShrinkTest, TakesTheRoomForItsWorkFilesBeforeItCopies) {
+  add(6, {{{33, 7}}});
+  const auto before = all_files();
+  // The new file 1 takes 6 records of 32 bytes; less room fails before a record is copied.
+  for (const rlim_t bytes : {20, 6 * 32 - 1}) {
+    SCOPED_TRACE(bytes);
+    const FileSizeLimit limit(bytes);
+    std::vector<ShrinkStage> stages;
+    const ShrinkOutcome outcome = shrink_data_file(
+        {kInventory, kItems}, {[&](ShrinkStage stage) { stages.push_back(stage); }});
+    EXPECT_EQ(outcome.result, Result::disk_full);
+    EXPECT_THAT(outcome.file, testing::EndsWith("WORK00.DAT"));
+    EXPECT_THAT(stages, ElementsAre(ShrinkStage::making_work_files));
+    EXPECT_TRUE(all_files() == before);
+  }
 }
 
 TEST_F(ShrinkTest, PassesOverAFileThatDoesNotEndWhereItsHeaderSays) {

@@ -83,6 +83,13 @@ int32_t add_record(Slot file, const Fields& fields) {
   return record;
 }
 
+FileDictionary read_dictionary(const CompanyId& id) {
+  FileDictionary dictionary;
+  OpenFile file;
+  EXPECT_OK(open_file_dictionary(id, OpenMode::shared, file, dictionary));
+  return dictionary;
+}
+
 std::map<int32_t, Fields> read_records(const CompanyId& id, int file) {
   const OpenFile opened = open_file(id, file);
   FileHeader header;

@@ -25,6 +25,9 @@ inline void install_company(const CompanyId& id, const std::string& source) {
   install_company(id);
 }
 
+/// The company's FR.DAT as it is now.
+FileDictionary read_dictionary(const CompanyId& id);
+
 /// A master with its key parts, found as the applications find them.
 OpenFile open_file(const CompanyId& id, int file, OpenMode mode = OpenMode::shared);
 

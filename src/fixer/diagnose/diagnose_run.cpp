@@ -55,42 +55,70 @@ class DiagnoseRun {
 
  private:
   /// True when the file is done.
-  bool list_file(int file, std::string_view name_when_done, const Outcome& outcome) {
+  bool list_file(int file, std::string_view text_when_done, const Outcome& outcome) {
     if (show_failure(outcome)) {
       wait_for_return_key();
-      list_.add(data_file(id_, file).name, failure_word(outcome));
+      list_failure(file, failure_word(outcome));
       return false;
     }
     ++files_done_;
-    list_.add(name_when_done, "Done.");
+    list_.add(text_when_done);
     return true;
   }
 
+  void list_failure(int file, std::string_view word) {
+    list_.add(format_to_buffer("%s  %s", data_file(id_, file).name, word));
+  }
+
   void check_key_file(int file) {
+    std::vector<int> damaged;
+    const Outcome outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
+    if (std::ranges::count(damaged, file) > 0) return report_damaged_key_parts(std::array{file});
     const std::string name = format_to_buffer("Key %d", file);
-    if (!list_file(file, name, check_key_parts(id_, file))) return;
+    if (!list_file(file, format_to_buffer("%-13s Done.", name), outcome)) return;
     ++logical_keys_;
     report_.print({" ", name});
     report_.print_no_problem();
   }
 
+  /// Under their own numbers, so that the user knows which of the master's keys they are.
+  void report_damaged_key_parts(std::span<const int> files) {
+    std::string names;
+    for (const int file : files) names += (names.empty() ? "" : " ") + data_file(id_, file).name;
+    total_errors_ += std::ssize(files);
+    show_failure({Result::key_part_damaged, names, Location::file_set});
+    wait_for_return_key();
+    for (const int file : files) {
+      list_failure(file, "");
+      report_.print({" ", format_to_buffer("Key %d", file),
+                     format_to_buffer("%70s", "Key Part Damaged. - Reorganize.")});
+    }
+  }
+
   void check_master(int file) {
-    show_current_file(id_, file);
     ErrorTally tally;
     Outcome outcome = examine(file, tally);
     clear_line(kStatusRow);
+    std::vector<int> damaged;
     // Among all files, the key files have their own turn.
-    if (outcome.ok() && selection_.file) outcome = check_key_parts(id_, file);
+    if (outcome.ok() && selection_.file)
+      outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
 
     total_errors_ += tally.errors;
     if (tally.errors > 0) report_.print_error_summary(tally);
-    if (list_file(file, data_file(id_, file).name, outcome) && tally.errors == 0)
+    if (repairs_ && !damaged.empty()) {
+      list_failure(file, "");  // It is not repaired until Reorganize has rebuilt its keys.
+    } else if (list_file(file, data_file(id_, file).name + " Done.", outcome) &&
+               tally.errors == 0) {
       report_.print_no_problem();
+    }
+    if (!damaged.empty()) report_damaged_key_parts(damaged);
   }
 
   Outcome examine(int file, ErrorTally& tally) {
     KeyPathChain chain;
     const CheckListener listener{
+        .on_open = [&] { show_current_file(id_, file); },
         .on_start =
             [&](Slot slot, const FileHeader& header, int32_t dictionary_count) {
               report_.print_file_line(file, header, dictionary_count);
@@ -112,6 +140,7 @@ class DiagnoseRun {
             },
         .on_detail = [&](std::string_view text) { report_.print_detail_text(text); },
         .on_dictionary_update = [] { show_status(kUpdatingDictionary); },
+        .on_keys_damaged = [&] { keys_are_damaged_ = true; },
     };
     return check_data_file({selection_.company, file, repairs_, selection_.dictionary_is_new},
                            selection_.dictionary, listener, tally);
@@ -121,20 +150,19 @@ class DiagnoseRun {
     const std::string totals =
         format_to_buffer("( %d ) File(s) were %s. (%ld Error(s) )", files_done_,
                          repairs_ ? "Repaired" : "Diagnosed", total_errors_);
-    const bool keys_are_stale = repairs_ && logical_keys_ > 0;
+    const bool finds_keys = repairs_ && logical_keys_ > 0;
     dismiss_message();
     if (report_.is_printed()) {
       report_.print({" ", totals});
-      if (keys_are_stale)
-        report_.print({format_to_buffer("( %d ) Key(s) were found.", logical_keys_)});
+      if (finds_keys) report_.print({format_to_buffer("( %d ) Key(s) were found.", logical_keys_)});
     } else {
       print_at(clear_line(kHeadingRow), kClosingColumn, Attr::high, "%s\a", totals);
       clear_line(kCurrentFileRow);
-      if (keys_are_stale)
+      if (finds_keys)
         print_at(kCurrentFileRow, kClosingColumn, Attr::high, "( %d ) Logical Key(s) were found.",
                  logical_keys_);
     }
-    if (keys_are_stale) show_failure({Result::key_part_damaged});
+    if (finds_keys || keys_are_damaged_) show_failure({Result::key_part_damaged});
     if (!report_.is_printed()) wait_for_return_key();  // The message's window hides the totals.
   }
 
@@ -145,6 +173,7 @@ class DiagnoseRun {
   FileList list_;
   int files_done_ = 0;
   int logical_keys_ = 0;
+  bool keys_are_damaged_ = false;  ///< By a repair of a data part.
   int32_t total_errors_ = 0;
 };
 

@@ -70,14 +70,13 @@ bool needs_value(const FieldDescriptor& field, Application application) {
 
 FieldCheck check_text(const FieldDescriptor& field, Application application) {
   const ByteView text = field.value;
-  const auto all_are = [&](auto test) {
-    return std::ranges::all_of(text, [&](Byte c) { return test(c & kSevenBits); });
-  };
-  if (needs_value(field, application) && all_are([](int c) { return c == ' '; }))
+  // A key of bytes that only become blanks once corrected is not empty: it is corrected.
+  if (needs_value(field, application) && is_filled_with(text, ' '))
     return unusable(field, Fault::empty_key);
   if (is_plain_text(text)) return {};
   if (std::ranges::count(text, 0) > 0) return unusable(field, Fault::null_character);
-  if (all_are(is_printable)) return {Verdict::correct_text, Fault::bad_character};
+  if (std::ranges::all_of(text, [](Byte c) { return is_printable(c & kSevenBits); }))
+    return {Verdict::correct_text, Fault::bad_character};
   return unusable(field, Fault::bad_character);
 }
 

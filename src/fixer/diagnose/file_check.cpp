@@ -20,6 +20,8 @@ class FileCheck {
         buffer_(file_slot(file).record_buffer()) {}
 
   Outcome run(FileDictionary& dictionary, int32_t dictionary_count) {
+    dictionary_ = &dictionary;
+    listener_.on_open();
     for (int counter = 1; counter <= kHeaderCounters; ++counter) {
       if (!find_field_descriptor(Section::header, counter, file_))
         return outcome_in(file_, Result::field_not_found, Location::field_read);
@@ -112,8 +114,31 @@ class FileCheck {
     report(place == Place::end_marker ? "Missing Deleted Record at end of file. - Will Add."
                                       : "New end of file record will be added to file.");
     if (!request_.repairs) return Result::ok;
-    return write_part_end({0, file_slot(file_).record_length, capacity_}, file_);
+    std::vector<PartExtent> keys;
+    if (auto result = find_keys_in_the_way(keys); result != Result::ok || keys.empty())
+      return result == Result::ok ? write_part_end({0, record_length(), capacity_}, file_) : result;
+
+    // Their headers are all that is written: Reorganize builds them anew behind the data part.
+    for (const PartExtent& part : keys) {
+      if (auto result = set_key_state(part, KeyState::damaged, file_); result != Result::ok)
+        return result;
+    }
+    listener_.on_keys_damaged();
+    return Result::ok;
   }
+
+  /// The key parts that begin where the free record or the end record of the data part belong.
+  Result find_keys_in_the_way(std::vector<PartExtent>& keys) const {
+    for (const int32_t record : {capacity_ + 1, capacity_ + 2}) {
+      const int64_t base = int64_t{record} * record_length();
+      if (auto result = find_key_parts_at(*dictionary_, request_.file, base, file_, keys);
+          result != Result::ok || !keys.empty())
+        return result;
+    }
+    return Result::ok;
+  }
+
+  int record_length() const { return file_slot(file_).record_length; }
 
   Result check_header() {
     if (auto result = read_record(buffer_, 0, file_); result != Result::ok) return result;
@@ -158,6 +183,7 @@ class FileCheck {
   ErrorTally& tally_;
   Slot file_;
   Bytes buffer_;
+  FileDictionary* dictionary_ = nullptr;
   FileHeader stated_;
 
   // What the scan finds.

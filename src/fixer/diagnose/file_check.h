@@ -17,6 +17,7 @@ struct CheckRequest {
 
 /// Told of the work as it goes on.
 struct CheckListener {
+  std::function<void()> on_open = [] {};
   std::function<void(Slot file, const FileHeader&, int32_t dictionary_count)> on_start =
       [](Slot, const FileHeader&, int32_t) {};
   std::function<void(int32_t record)> on_progress = [](int32_t) {};
@@ -28,6 +29,9 @@ struct CheckListener {
   /// One line about the file's structure or counts.
   std::function<void(std::string_view)> on_detail = [](std::string_view) {};
   std::function<void()> on_dictionary_update = [] {};
+
+  /// A repair has left the key parts to be rebuilt: the data part could only be ended over them.
+  std::function<void()> on_keys_damaged = [] {};
 };
 
 struct ErrorTally {

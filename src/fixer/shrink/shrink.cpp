@@ -13,13 +13,24 @@ constexpr int kRecordsPerMark = 50;
 /// The data file or its pair, and the work file that becomes it.
 struct ShrunkFile : SourceFile {
   Outcome begin(int index) {
-    const FileName work_name = shrink_work_file(index, name.folder);
-    return {work.begin(name, {file, work_name}), work_name.path()};
+    work_name = shrink_work_file(index, name.folder).path();
+    return {work.begin(name, {file, work_name}), work_name};
+  }
+
+  /// Takes the room on the disk for a work file of `records` records before anything is copied, so
+  /// that the copy cannot find the disk full half way.
+  Outcome reserve(int32_t records) {
+    const PartExtent part{0, file_slot(file).record_length, records};
+    Result result = extend_record_file(part.end(), work);
+    if (result == Result::ok) result = read_bytes(buffer(), part.offset_of(records + 1), work);
+    return {result, work_name};
   }
 
   /// Makes `old_number` the next record of the work file, behind free ones if need be.
   Result copy(int32_t old_number, int32_t new_number) {
     Result result = write_free_records(extent(), size + 1, new_number - 1, work);
+    if (first_free == 0 && new_number > size + 1) first_free = size + 1;
+    ++used;
     size = new_number;
     if (old_number > capacity) {
       make_free_record(buffer());
@@ -32,7 +43,7 @@ struct ShrunkFile : SourceFile {
   /// The header keeps all but its counters.
   Result finish() {
     if (auto result = read(0); result != Result::ok) return result;
-    store(FileHeader::full(size), buffer());
+    store(FileHeader{first_free == 0 ? size + 1 : first_free, used, size, size}, buffer());
     Result result = write_record(buffer(), 0, work);
     if (result == Result::ok) result = write_part_end(extent(), work);
     return result == Result::ok ? flush_record_file(work) : result;
@@ -41,7 +52,10 @@ struct ShrunkFile : SourceFile {
   PartExtent extent() const { return {0, file_slot(file).record_length, size}; }
 
   Replacement work;
-  int32_t size = 0;
+  std::string work_name;
+  int32_t size = 0;  ///< The highest record written, which is the highest in use.
+  int32_t used = 0;
+  int32_t first_free = 0;  ///< 0 while there is none before `size`.
 };
 
 class Shrink {
@@ -79,12 +93,36 @@ class Shrink {
 
   Outcome create_shrink_work_files() {
     listener_.on_stage(ShrinkStage::making_work_files);
+    int32_t records = 0;
+    if (auto outcome = count_records(records); !outcome.ok()) return outcome;
     int index = 0;
     for (ShrunkFile& file : files_) {
       if (auto outcome = file.begin(index++); !outcome.ok()) return outcome;
+      if (auto outcome = file.reserve(records); !outcome.ok()) return outcome;
     }
-    return dependents_.empty() ? Outcome{}
-                               : outcome_in_map(map_.create(files_.front().name.folder));
+    if (dependents_.empty()) return {};
+    Result result = map_.create(files_.front().name.folder);
+    if (result == Result::ok) result = map_.reserve(files_.front().capacity);
+    return outcome_in_map(result);
+  }
+
+  /// Those that the work files will hold.
+  Outcome count_records(int32_t& records) const {
+    const ShrunkFile& master = files_.front();
+    int32_t used = 0, highest_used = 0;
+    for (int32_t record = 1; record <= master.capacity; ++record) {
+      const Result state = is_slot_record_free(record, master.file);
+      if (state == Result::ok) continue;
+      if (state != Result::record_in_use) return outcome_in(master.file, state);
+      ++used;
+      highest_used = record;
+    }
+    records = keeps_numbers() ? highest_used : used;
+    return {};
+  }
+
+  bool keeps_numbers() const {
+    return numbering_of(request_.company.application, request_.file) != Numbering::compacted;
   }
 
   Outcome outcome_in_map(Result result) const {
@@ -104,8 +142,7 @@ class Shrink {
   Outcome copy_records() {
     listener_.on_stage(ShrinkStage::copying);
     const ShrunkFile& master = files_.front();
-    const bool keeps_numbers =
-        numbering_of(request_.company.application, request_.file) != Numbering::compacted;
+    const bool keeps_numbers = this->keeps_numbers();
     for (int32_t record = 1; record <= master.capacity; ++record) {
       if (record % kRecordsPerMark == 0) listener_.on_progress();
       const Result state = is_slot_record_free(record, master.file);

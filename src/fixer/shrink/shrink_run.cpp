@@ -46,7 +46,8 @@ void shrink_each_file(const Selection& selection, const std::vector<Company>& af
     if (!show_failure(outcome)) {
       any_is_shrunk = true;
       const CompanyId id = selection.company.id();
-      list.add(format_to_buffer("%s%s%02d", id.application, id.company, file->number()), "Done.");
+      list.add(format_to_buffer(
+          "%-14sDone.", format_to_buffer("%s%s%02d", id.application, id.company, file->number())));
     } else if (!outcome.passed_over) {
       // The files before this one have lost their keys all the same.
       if (any_is_shrunk) show_failure({Result::reorganize_and_relink});

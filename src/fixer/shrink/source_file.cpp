@@ -31,6 +31,12 @@ Outcome SourceFile::open(const CompanyId& id, int number, const FileDictionary& 
   return outcome_in(file, check_end(*this));
 }
 
+Result RecordNumberMap::reserve(int32_t records) {
+  LittleEndian<int32_t> last = 0;
+  Result result = extend_record_file((int64_t{records} + 1) * sizeof last, file_);
+  return result == Result::ok ? read_record(last, records, file_) : result;
+}
+
 Result RecordNumberMap::add(int32_t old_number, int32_t new_number) {
   highest_ = old_number;
   return write_record(LittleEndian<int32_t>(new_number), old_number, file_);

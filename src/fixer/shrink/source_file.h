@@ -27,6 +27,9 @@ class RecordNumberMap {
   Result create(const std::string& folder) { return file_.create(shrink_list_file(folder)); }
   bool is_open() const { return file_.is_open(); }
 
+  /// Takes the room on the disk for the numbers of records 0 to `records`.
+  Result reserve(int32_t records);
+
   /// In ascending order.
   Result add(int32_t old_number, int32_t new_number);
 

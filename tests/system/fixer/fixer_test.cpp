@@ -149,10 +149,44 @@ TEST_F(FixerTest, RepairGoesOnPastFilesThatCannotBeOpened) {
   EXPECT_SHOWS(terminal, "The keys must be rebuilt");
   ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, "( 14 ) File(s) were Repaired.");
-  for (const char* word : {"KVAR0106.DAT  Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
+  for (const char* word : {"KVAR0106.DAT Done.", "KVAR0107.DAT  Missing.", "KVAR0108.DAT  Locked.",
                            "Key 5         Done."})
     EXPECT_SHOWS(terminal, word);
   EXPECT_EQ(read_records(kReceivables, 6)[2][75], FieldValue(0.0));
+}
+
+TEST_F(FixerTest, ADamagedKeyPartIsNamedUnderItsOwnNumber) {
+  FileDictionary dictionary = read_dictionary(kReceivables);
+  const auto parts = part_extents(dictionary.parts_of(1), &FileRecord::records_built);
+  ASSERT_EQ(dictionary.find(1)->key_files()[2].file, 4);
+  site.write(kCustomers,
+             site.read(kCustomers).replace(parts[3].base + offsetof(KeyFileHeader, state), 1, "Y"));
+  std::filesystem::remove("DATA/KVAR0107.DAT");
+
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "1", "D", "F", "REPORT"}));
+  EXPECT_SHOWS(terminal, "The keys must be rebuilt");
+  EXPECT_SHOWS(terminal, "KVAR0104.DAT");
+  ASSERT_TRUE(enter(terminal, {"", ""}));
+  EXPECT_SHOWS(terminal, kSelectLine);
+  const std::string report = site.read("REPORT");
+  EXPECT_THAT(report, HasSubstr("KVAR0101.DAT Total Records:"));
+  EXPECT_THAT(report, HasSubstr(" \r\nKey 4\r\n" + std::string(39, ' ') +
+                                "Key Part Damaged. - Reorganize.\r\n"));
+  EXPECT_THAT(report, HasSubstr("( 1 ) File(s) were Diagnosed. (1 Error(s) )"));
+
+  // Among all files the others are done, and a file that cannot be opened leaves the heading to
+  // the file before it.
+  ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "A", "S", "S", "", ""}));
+  EXPECT_SHOWS(terminal, "KVAR0107.DAT");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.row(8), "KVAR0106.DAT.");
+  EXPECT_THAT(terminal.row(7), EndsWith("Record:       150 of        150:"));
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_SHOWS(terminal, "( 14 ) File(s) were Diagnosed. (1 Error(s) )");
+  for (const char* entry : {"KVAR0101.DAT Done.", "Key 3         Done.", "KVAR0104.DAT   ",
+                            "Key 5         Done.", "KVAR0106.DAT Done.", "KVAR0107.DAT  Missing."})
+    EXPECT_SHOWS(terminal, entry);
 }
 
 TEST_F(FixerTest, AFileWhoseDictionaryIsHeldIsNotDone) {

@@ -180,7 +180,7 @@ class RepairFaults : public FaultTest {
     ASSERT_TRUE(terminal.shows(selected == "A" ? "( 16 ) File(s) were Repaired."
                                                : "( 1 ) File(s) were Repaired."))
         << terminal.picture();
-    ASSERT_TRUE(terminal.shows("KVAR0106.DAT  Done."));
+    ASSERT_TRUE(terminal.shows("KVAR0106.DAT Done."));
   }
 
   /// Each invoice is there, as it was or mended.
@@ -218,7 +218,7 @@ TEST_F(RepairFaults, NothingIsLostAndARepairWithRoomMendsAll) {
         // The other files are repaired all the same.
         if (!fault.ends_the_program()) {
           EXPECT_THAT(terminal.received(), HasSubstr("Message Number"));
-          EXPECT_THAT(terminal.received(), Not(HasSubstr("KVAR0106.DAT  Done.")));
+          EXPECT_THAT(terminal.received(), Not(HasSubstr("KVAR0106.DAT Done.")));
           EXPECT_FALSE(terminal.shows("( 1 ) File(s)") || terminal.shows("( 16 ) File(s)"))
               << terminal.picture();
         }
