@@ -32,7 +32,7 @@ void FileList::add(std::string_view text) {
   const int row = kFirstListRow + count_ % kListRows;
   const int column = count_ / kListRows % kListColumns;
   ++count_;
-  print_at(row, column * kListColumnWidth, Attr::high, "%-24s", text);
+  print_at(row, column * kListColumnWidth, Attr::high, "%-*s", kListColumnWidth - 1, text);
 }
 
 }  // namespace korvo::fixer

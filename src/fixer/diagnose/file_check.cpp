@@ -129,7 +129,9 @@ class FileCheck {
 
   /// The key parts that begin where the free record or the end record of the data part belong.
   Result find_keys_in_the_way(std::vector<PartExtent>& keys) const {
-    for (const int32_t record : {capacity_ + 1, capacity_ + 2}) {
+    const int32_t free_record = capacity_ + 1;
+    const int32_t end_record = capacity_ + 2;
+    for (const int32_t record : {free_record, end_record}) {
       const int64_t base = int64_t{record} * record_length();
       if (auto result = find_key_parts_at(*dictionary_, request_.file, base, file_, keys);
           result != Result::ok || !keys.empty())
