@@ -98,6 +98,12 @@ inline FileName shrink_work_file(int index, const std::string& folder) {
 
 inline FileName shrink_list_file(const std::string& folder) { return {folder, "WORKLIST.DAT"}; }
 
+/// The record of this station's commit of several files; the pattern finds those of every station.
+inline FileName commit_record_file() {
+  return {user_folder(), format_to_buffer("COMMIT%02d.REC", common().console_number)};
+}
+inline std::string commit_record_pattern() { return user_folder() + "COMMIT??.REC"; }
+
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {
   return std::string(target.substr(0, target.rfind('.'))) + ".NEW";

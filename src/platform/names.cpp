@@ -85,6 +85,13 @@ Status resolve_name(std::string_view name, std::string& path, Naming naming) {
   return {};
 }
 
+Status resolve_absolute_name(std::string_view name, std::string& path) {
+  if (Status status = resolve_name(name, path); !status.ok()) return status;
+  std::error_code error;
+  path = fs::absolute(path, error);
+  return error ? Status(static_cast<std::errc>(error.value())) : Status();
+}
+
 bool matches_pattern(std::string_view name, std::string_view pattern) {
   if (pattern.empty()) return name.empty();
   if (pattern.front() == '*') {

@@ -20,6 +20,9 @@ enum class Naming {
 /// component that does not exist gets the name that `naming` gives a new file.
 Status resolve_name(std::string_view name, std::string& path, Naming naming = Naming::system);
 
+/// The same path, made absolute.
+Status resolve_absolute_name(std::string_view name, std::string& path);
+
 /// Whether `name` fits a pattern of `?` and `*`, ignoring case.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 

@@ -27,5 +27,7 @@ inline constexpr std::errc kInUse = std::errc::device_or_resource_busy;
 inline constexpr std::errc kLocked = std::errc::resource_unavailable_try_again;
 inline constexpr std::errc kBadDrive = std::errc::no_such_device;
 inline constexpr std::errc kEndOfFile = std::errc::no_message_available;
+/// A commit whose record is on the disk, some of whose files could not be put in place yet.
+inline constexpr std::errc kUnfinished = std::errc::operation_in_progress;
 
 }  // namespace korvo::host

@@ -1,11 +1,13 @@
 #include "runtime/program_loop.h"
 
+#include <tuple>
 #include <utility>
 
 #include "core/base/text.h"
 #include "core/file_names.h"
 #include "core/process/leaving.h"
 #include "core/records/locks.h"
+#include "core/records/replacement.h"
 #include "platform/console/console.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
@@ -35,7 +37,19 @@ void release_program_resources() {
   heap_reset();
 }
 
+/// Before a program touches any file, what a process that ended left half done is finished. Only
+/// a station can tell of what cannot be, so without one its loading tells of that.
+void finish_interrupted_commits_first() {
+  if (common().station_defined) {
+    std::ignore = finish_interrupted_commits();
+    return;
+  }
+  const SilencedMessages quiet;
+  std::ignore = finish_interrupted_commits();
+}
+
 void run_resident_program(void (*entry)()) {
+  finish_interrupted_commits_first();
   try {
     entry();
   } catch (const ProgramLeft&) {

@@ -1,9 +1,12 @@
 #include "runtime/station.h"
 
+#include <tuple>
+
 #include "core/base/dates.h"
 #include "core/dictionary/table_file.h"
 #include "core/file_names.h"
 #include "core/process/leaving.h"
+#include "core/records/replacement.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
 #include "terminal/screen/output.h"
@@ -60,6 +63,8 @@ void load_station_definition() {
       header.date_order <= DateOrder::day_first ? header.date_order : DateOrder::unset;
   activate_station(station);
   common().station_defined = true;
+  // Now it can tell of a commit that a process left half done and that cannot be finished.
+  std::ignore = finish_interrupted_commits();
 }
 
 void update_station_record(DateUpdate when) {

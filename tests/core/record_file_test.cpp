@@ -140,8 +140,8 @@ TEST_F(RecordFile, ReplacementIsAllOrNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
 }
 
-// A second name that a failed undo left behind may be the only copy of the old file.
-TEST_F(RecordFile, AReplacementKeepsWhatAnEarlierOneCouldNotPutBack) {
+// A file beside the target that the replacement did not make may be the only copy of something.
+TEST_F(RecordFile, AReplacementLeavesAloneWhatItDidNotMake) {
   site.write("DATA/A.DAT", "current");
   site.write("DATA/A.NEW.OLD", "only copy");
   Replacement a;

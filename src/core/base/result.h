@@ -11,6 +11,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     // The file layer.
     not_found = 1,
     already_exists = 2,
+    commit_unfinished = 3,  ///< Files of one commit that still wait to be put in place.
     disk_full = 4,
     end_of_file = 5,
     record_locked = 6,
@@ -105,6 +106,7 @@ enum class Location : std::int16_t {
   company_lookup = 91,
   company_change = 92,
   work_file = 96,
+  commit = 97,
   file_set = 102,
   station_update = 136,
   help = 149,

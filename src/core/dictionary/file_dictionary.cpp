@@ -1,5 +1,7 @@
 #include "core/dictionary/file_dictionary.h"
 
+#include <tuple>
+
 #include "core/file_names.h"
 #include "core/records/replacement.h"
 
@@ -56,6 +58,8 @@ Result read_file_dictionary(Slot slot, FileDictionary& dictionary) {
 
 Result open_file_dictionary(const CompanyId& id, OpenMode mode, OpenFile& file,
                             FileDictionary& dictionary) {
+  // Whoever reads a company's files must not find a commit of them half done.
+  std::ignore = finish_interrupted_commits();
   Result result = open_record_file(file_dictionary_file(id), mode, file);
   if (result == Result::ok) result = read_file_dictionary(file, dictionary);
   if (result != Result::ok) file.reset();

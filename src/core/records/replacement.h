@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/records/record_file.h"
+#include "platform/files/commit_record.h"
 
 namespace korvo {
 
@@ -29,6 +30,11 @@ class WorkFile {
 
 /// The one way in which a file is replaced: a work file is written beside it, put on the disk and
 /// renamed over it. Until then the target is untouched, and an abandoned work file is deleted.
+///
+/// Files replaced together are one commit, whose record lets the next program finish it should
+/// the process end half way; a failure before the record is complete leaves every file as it was.
+/// `commit_unfinished` tells of a commit that the disk kept from finishing: its files are then
+/// put in place by the next program, and the user has been told which ones wait.
 class Replacement {
  public:
   struct Options {
@@ -38,6 +44,8 @@ class Replacement {
     std::string work_name{};  ///< In the target's folder. By default `replacement_name(target)`.
   };
 
+  /// `commit_unfinished` while a commit that could not be finished waits to replace the target
+  /// or to rename the work file.
   Result begin(const std::string& target, const Options& options);
   Result begin(const std::string& target);
 
@@ -85,5 +93,10 @@ class ReplacementBatch {
 
   std::list<Entry> entries_;
 };
+
+/// Finishes each commit at the site that a process which has ended left half done, and tells of
+/// any whose files the disk or another station keeps from being put in place (`waiting` gets
+/// those). A commit whose process still runs is left alone.
+Result finish_interrupted_commits(std::vector<host::CommitEntry>* waiting = nullptr);
 
 }  // namespace korvo

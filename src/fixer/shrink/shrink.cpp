@@ -190,6 +190,7 @@ class Shrink {
   }
 
   Outcome commit() {
+    map_.discard();  // So that nothing of the shrink stays beside the data, however it ends.
     for (ShrunkFile& file : files_) batch_.take_over(file.work);
     return {batch_.commit(), files_.front().name.name};
   }

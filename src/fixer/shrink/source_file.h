@@ -36,6 +36,9 @@ class RecordNumberMap {
   /// Any number may be looked up.
   Result look_up(int32_t old_number, int32_t& new_number) const;
 
+  /// Deletes the file once every reference has been rewritten.
+  void discard() { file_.discard(); }
+
  private:
   WorkFile file_;
   int32_t highest_ = 0;

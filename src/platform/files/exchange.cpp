@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/files/cache.h"
+#include "platform/files/commit_record.h"
 #include "platform/names.h"
 
 namespace korvo::host {
@@ -25,85 +26,95 @@ Status copy_access_rights(int from, int to) {
   return {};
 }
 
-/// A name for a second name of `target`. One left by an exchange whose undo failed may be all
-/// that is left of an older file, so only a name that `target` itself holds is taken over.
-std::string free_second_name(const std::string& wanted, const std::string& target) {
-  std::string name = wanted;
-  std::error_code error;
-  for (int n = 1;
-       std::filesystem::exists(name, error) && !std::filesystem::equivalent(name, target, error);
-       ++n) {
-    name = wanted + std::to_string(n);
-  }
-  unlink(name.c_str());
-  return name;
-}
-
 }  // namespace
 
 Exchange::Exchange(File& work, const File& target, std::string_view name)
     : work_(&work), target_(&target), name_(name) {}
 
-Status Exchange::commit(std::span<Exchange> exchanges) {
-  Status status;
+Status Exchange::commit(std::span<Exchange> exchanges, std::string_view record_name,
+                        std::vector<std::string>& not_done) {
+  not_done.clear();
   for (Exchange& exchange : exchanges) {
-    if (status.ok()) status = exchange.prepare();
+    if (Status status = exchange.prepare(); !status.ok()) return status;
   }
-  for (Exchange& exchange : exchanges) {
-    if (status.ok()) status = exchange.rename_over_target();
-  }
-  for (Exchange& exchange : exchanges) {
-    if (status.ok()) status = sync_folder_of(exchange.path_);
-  }
-  for (Exchange& exchange : exchanges) exchange.finish(status.ok());
-  return status;
+  if (exchanges.size() == 1) return exchanges.front().commit_alone();
+  return commit_recorded(exchanges, record_name, not_done);
 }
 
 Status Exchange::prepare() {
-  if (Status status = resolve_name(name_, path_); !status.ok()) return status;
+  if (Status status = resolve_absolute_name(name_, path_); !status.ok()) return status;
+  if (Status status = resolve_absolute_name(work_->path_, work_path_); !status.ok()) return status;
+  // Nothing may be decided on a work file that something else has deleted or replaced.
+  if (!work_->name_leads_here()) return std::errc::no_such_file_or_directory;
+  // The work file's name is put on the disk with the commit, or is gone after the rename.
   work_->name_is_new_ = false;
-  if (!target_->is_open()) return work_->sync();
+  if (!target_->is_open()) return {};
   if (target_->is_shared()) return kInUse;
 
   std::error_code error;
   if (std::filesystem::is_symlink(path_, error)) path_ = std::filesystem::canonical(path_, error);
   if (error) return static_cast<std::errc>(error.value());
-  if (Status status = copy_access_rights(target_->descriptor_, work_->descriptor_); !status.ok())
-    return status;
-  if (Status status = work_->sync(); !status.ok()) return status;
+  return copy_access_rights(target_->descriptor_, work_->descriptor_);
+}
 
-  const std::string kept = free_second_name(work_->path_ + ".OLD", path_);
-  if (link(path_.c_str(), kept.c_str()) == 0) {
-    kept_path_ = kept;
-  } else if (errno != EPERM && errno != EOPNOTSUPP) {  // Some file systems have no second names.
-    return Status::last();
+Status Exchange::commit_alone() {
+  if (Status status = work_->sync(); !status.ok()) return status;
+  if (std::rename(work_path_.c_str(), path_.c_str()) != 0) return Status::last();
+  if (Status status = sync_folder_of(path_); !status.ok()) {
+    // The new file is in place, if perhaps not yet on the disk; it must not be deleted.
+    std::ignore = work_->close();
+    return status;
   }
+  finish();
   return {};
 }
 
-Status Exchange::rename_over_target() {
-  renamed_ = std::rename(work_->path_.c_str(), path_.c_str()) == 0;
-  return renamed_ ? Status() : Status::last();
+Status Exchange::commit_recorded(std::span<Exchange> exchanges, std::string_view record_name,
+                                 std::vector<std::string>& not_done) {
+  std::vector<CommitEntry> entries;
+  std::vector<std::string> targets;
+  for (const Exchange& exchange : exchanges) {
+    struct stat facts {};
+    if (fstat(exchange.work_->descriptor_, &facts) != 0) return Status::last();
+    entries.push_back({exchange.work_path_, exchange.path_, facts.st_dev, facts.st_ino});
+    targets.push_back(exchange.path_);
+  }
+  CommitRecord record;
+  Status status = record.begin(record_name, entries);
+  for (Exchange& exchange : exchanges) {
+    if (status.ok()) status = exchange.work_->sync();
+  }
+  if (status.ok()) status = record.complete(folders_of(targets));
+  if (!status.ok()) {
+    std::ignore = record.remove();
+    return status;
+  }
+
+  // Decided: from here on the commit only goes forward, unless nothing has changed yet.
+  if (!put_in_place(entries.front(), Targets::held)) {
+    status = Status::last();
+    std::ignore = record.remove();
+    return status;
+  }
+  std::vector<CommitEntry> waiting;
+  for (const CommitEntry& entry : std::span(entries).subspan(1)) {
+    if (!put_in_place(entry, Targets::held)) waiting.push_back(entry);
+  }
+  sync_target_folders(entries, waiting);
+  if (!waiting.empty()) {
+    record.keep();
+    for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
+    for (const CommitEntry& entry : waiting) not_done.push_back(entry.target);
+    return kUnfinished;
+  }
+  std::ignore = record.remove();  // One left behind names only work files that are gone.
+  for (Exchange& exchange : exchanges) exchange.finish();
+  return {};
 }
 
-void Exchange::undo() {
-  if (!target_->is_open()) {
-    unlink(path_.c_str());
-  } else if (!kept_path_.empty()) {
-    std::rename(kept_path_.c_str(), path_.c_str());
-  }
-  // Should that rename have failed, the second name is all that is left of the old file.
-  kept_path_.clear();
-}
-
-void Exchange::finish(bool committed) {
-  if (committed) {
-    work_->path_ = path_;
-    work_->cache_->stop_deferring();
-  } else if (renamed_) {
-    undo();
-  }
-  if (!kept_path_.empty()) unlink(kept_path_.c_str());
+void Exchange::finish() {
+  work_->path_ = path_;
+  work_->cache_->stop_deferring();
 }
 
 }  // namespace korvo::host

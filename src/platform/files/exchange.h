@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/files/file.h"
 
@@ -13,22 +14,29 @@ class Exchange {
   /// `target` holds the file `name` exclusively, or is not open when there is no such file yet.
   Exchange(File& work, const File& target, std::string_view name);
 
-  /// Carries out all of `exchanges` or, after a failure, none. On success the new files are on the
-  /// disk with their targets' group and permissions, and each work handle is open on its new name.
-  static Status commit(std::span<Exchange> exchanges);
+  /// Carries out `exchanges`. On success the new files are on the disk with their targets' group
+  /// and permissions, and each work handle is open on its new name.
+  ///
+  /// Several go through the commit record `record_name`. A failure before the record is complete
+  /// leaves every target as it was. After that the commit only goes forward: should the disk
+  /// refuse a file then, the result is `kUnfinished`, `not_done` names the targets that may not
+  /// hold their new contents yet, and the record stays, so that the next program puts them in
+  /// place. The work handles are then closed, and the caller must not delete their files.
+  static Status commit(std::span<Exchange> exchanges, std::string_view record_name,
+                       std::vector<std::string>& not_done);
 
  private:
   Status prepare();
-  Status rename_over_target();
-  void undo();
-  void finish(bool committed);
+  Status commit_alone();
+  static Status commit_recorded(std::span<Exchange> exchanges, std::string_view record_name,
+                                std::vector<std::string>& not_done);
+  void finish();
 
   File* work_;
   const File* target_;
   std::string name_;
-  std::string path_;
-  std::string kept_path_;  ///< A second name of the old file, by which a rename is undone.
-  bool renamed_ = false;
+  std::string path_;       ///< The target's, absolute.
+  std::string work_path_;  ///< Absolute.
 };
 
 }  // namespace korvo::host

@@ -268,19 +268,30 @@ TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
   EXPECT_EQ(read_records(kReceivables, 1)[master][18], FieldValue("C3"));
 }
 
-TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsUndone) {
-  const auto files = [&] {
-    return site.read(kCustomers) + site.read("DATA/KVAR0106.DAT") + site.read("USER/KVAR01FR.DAT");
-  };
-  const std::string before = files();
+TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsFinishedByTheNextProgram) {
+  const std::string before = site.read(kCustomers);
   Launch failing = fixer();
   failing.prefix = {"strace", "-o", "/dev/null", "-e", "inject=rename:error=ENOSPC:when=6"};
-  Terminal terminal(failing);
-  ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
-  EXPECT_SHOWS(terminal, "The disk is full");
-  ASSERT_TRUE(enter(terminal, {""}));
-  EXPECT_FALSE(terminal.shows("Done.") || terminal.shows("Reorganize")) << terminal.picture();
-  EXPECT_TRUE(files() == before);
+  {
+    Terminal terminal(failing);
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
+    EXPECT_SHOWS(terminal, "KVAR0101.DAT");
+    ASSERT_TRUE(enter(terminal, {""}));
+    EXPECT_FALSE(terminal.shows("Done.") || terminal.shows("Reorganize")) << terminal.picture();
+  }
+  EXPECT_EQ(site.read(kCustomers), before);
+
+  Terminal next(fixer());
+  ASSERT_TRUE(next.settle());
+  EXPECT_SHOWS(next, kSelectLine);
+  EXPECT_EQ(read_records(kReceivables, 1).size(), 2);
+  EXPECT_EQ(get<int32_t>(read_records(kReceivables, 6)[1][69]), 2);
+  for (const char* folder : {"DATA", "USER"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(site.path(folder)))
+      EXPECT_THAT(entry.path().filename().string(), EndsWith(".DAT")) << entry.path();
+  }
+  EXPECT_FALSE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
 }
 
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {

@@ -27,7 +27,7 @@ const Rebuild kRebuilds[] = {
     {"Convert",
      10,
      {"C", "KVAR", "01", "Y"},
-     {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW", "DATA/KVAR0101.NEW.OLD", "USER/KVAR01FR.NEW.OLD"},
+     {"DATA/KVAR0101.NEW", "USER/KVAR01FR.NEW", "USER/COMMIT00.REC"},
      60,
      48},
     {"Reorganize", 12, {"R", "", "", "Y"}, {"DATA/KVAR0102.KEY", "DATA/KVAR0103.KEY"}, 60, 32},
@@ -50,7 +50,8 @@ const Rebuild kRebuilds[] = {
 
 constexpr const char* kCompletions[] = {"Complete", "Done.", ") File(s) Expanded",
                                         ") File(s) are Converted"};
-constexpr const char* kFailures[] = {"The disk is full"};
+/// The second: the disk refused to put some of the files in place, which the next program does.
+constexpr const char* kFailures[] = {"The disk is full", "not all in place yet"};
 constexpr const char* kNoRoomForWorkFiles = "There is no room to rebuild";
 
 /// What a run of a program showed on the way.
@@ -157,6 +158,14 @@ class RebuildsSurvive : public CustomersTest {
     return calls;
   }
 
+  /// Starts a program, which finishes what a run left half done, and leaves it.
+  void start_any_program() {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    terminal.hang_up();
+    terminal.wait_for_exit();
+  }
+
   /// No work file is left behind, and the records are all there, whatever the state of the keys.
   void expect_records_kept(const Rebuild& rebuild) {
     for (const char* name : rebuild.work_files) EXPECT_FALSE(std::filesystem::exists(name)) << name;
@@ -194,10 +203,10 @@ class RebuildsSurvive : public CustomersTest {
 };
 
 // A full disk refuses a write, the space that a file reserves, the sync that puts deferred data on
-// the disk, or the second name or the new name of a file.
+// the disk, or the new name of a file.
 TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
   for (const Rebuild& rebuild : kRebuilds) {
-    for (const std::string call : {"pwrite64", "fallocate", "fsync", "link", "rename"}) {
+    for (const std::string call : {"pwrite64", "fallocate", "fsync", "rename"}) {
       SCOPED_TRACE(rebuild.name + (' ' + call));
       start_over(rebuild);
       const int calls = count_calls(rebuild, call);
@@ -206,8 +215,7 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
       }
       for (const int nth : spread(calls)) {
         // Each rename replaces a name that exists, which takes no room. Renames refused from one on
-        // are a failing disk rather than a full one: the rename that would put the first file
-        // back is refused too.
+        // are a failing disk rather than a full one, on which nothing can be finished.
         for (const std::string stays_full : {"", "+"}) {
           if (call == "rename" && !stays_full.empty()) continue;
           SCOPED_TRACE(std::to_string(nth) + stays_full);
@@ -222,6 +230,7 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
                 << shown.pictures;
             EXPECT_FALSE(shown.completion) << shown.pictures;
           }
+          start_any_program();
           expect_records_kept(rebuild);
           expect_rerun_puts_right(rebuild);
         }
