@@ -1,0 +1,214 @@
+// A shrink with dependents, a convert and a file-sizes save, each killed at every sync, rename and
+// deletion of its commit of several files: once the next program has started, the company is all
+// as it was or all changed, and nothing of the commit is left beside it.
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/records/operations.h"
+#include "support/commit_kills.h"
+#include "support/company.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Every file of the site's folders, with its bytes.
+using Files = std::map<std::string, std::string>;
+
+struct Operation {
+  Launch program;
+  std::string keys;  ///< All that the program is to read, from its start to its commit.
+};
+
+class CommitsSurviveKills : public SiteTest {
+ protected:
+  /// The company's files, and the site's own that hold nothing that depends on the time.
+  static Files files() {
+    Files files;
+    for (const char* folder : {".", "USER", "DATA"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (entry.is_regular_file() && !name.starts_with("UTCONFIG"))
+          files[entry.path().string()] = site_read(entry.path().string());
+      }
+    }
+    return files;
+  }
+
+  static std::string site_read(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  static void put_back(const Files& wanted) {
+    for (const auto& [name, bytes] : files()) {
+      if (!wanted.contains(name)) fs::remove(name);
+    }
+    for (const auto& [name, bytes] : wanted) std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static Launch program(const Operation& operation, std::vector<std::string> prefix) {
+    Launch started = operation.program;
+    started.prefix = std::move(prefix);
+    return started;
+  }
+
+  /// Runs `operation` to its end with room and nothing in the way; returns the calls of its
+  /// commits.
+  std::vector<CallPoint> run_whole(const Operation& operation) {
+    const std::string trace = site.path("COMMIT.TRACE");
+    {
+      Terminal terminal(program(operation, tracing_commits(trace)));
+      terminal.type(operation.keys);
+      EXPECT_TRUE(terminal.settle());
+      terminal.hang_up();
+      terminal.wait_for_exit();
+    }
+    std::vector<CallPoint> points = commit_steps(site.read("COMMIT.TRACE"));
+    fs::remove(trace);
+    return points;
+  }
+
+  /// As the next station to start sees the site.
+  void start_any_program() {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_FALSE(terminal.shows("not all in place")) << terminal.picture();
+    terminal.hang_up();
+    terminal.wait_for_exit();
+  }
+
+  /// The site as the run ended at `point` and the next program found it.
+  Files killed_at(const Operation& operation, const CallPoint& point) {
+    {
+      Terminal terminal(program(operation, killing_at(point)));
+      terminal.type(operation.keys);
+      EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGKILL) << terminal.picture();
+    }
+    start_any_program();
+    return files();
+  }
+
+  /// Each commit of the run, killed anywhere, leaves the site as it was before that commit or as
+  /// it is after it.
+  void expect_each_kill_leaves_all_or_nothing(const Operation& operation) {
+    const Files before = files();
+    const std::vector<CallPoint> points = run_whole(operation);
+    const Files after = files();
+    ASSERT_NE(before, after);
+    ASSERT_GT(points.size(), 4U) << "the commit was not seen";
+
+    // A kill at the deletion of a commit's record leaves that commit to be tidied up.
+    std::vector<Files> states = {before};
+    for (const CallPoint& point : points) {
+      if (point.call != "unlink" || point.commit != std::ssize(states)) continue;
+      put_back(before);
+      states.push_back(killed_at(operation, point));
+    }
+    ASSERT_EQ(states.size(), points.back().commit + 1U);
+    EXPECT_EQ(states.back(), after) << differences(states.back(), after, after);
+
+    std::set<bool> outcomes;
+    for (const CallPoint& point : points) {
+      SCOPED_TRACE(point.call + " " + std::to_string(point.nth));
+      put_back(before);
+      const Files now = killed_at(operation, point);
+      const Files& old = states[point.commit - 1];
+      const Files& changed = states[point.commit];
+      EXPECT_TRUE(now == old || now == changed) << differences(now, old, changed);
+      outcomes.insert(now == changed);
+    }
+    EXPECT_EQ(outcomes.size(), 2U) << "some kill should leave it all new, and some all old";
+  }
+
+  static std::string differences(const Files& now, const Files& before, const Files& after) {
+    std::string text;
+    for (const Files* other : {&before, &after}) {
+      text += other == &before ? "\nunlike before:" : "\nunlike after:";
+      std::set<std::string> names;
+      for (const auto& [name, bytes] : now) names.insert(name);
+      for (const auto& [name, bytes] : *other) names.insert(name);
+      for (const std::string& name : names) {
+        if (!now.contains(name) || !other->contains(name) || now.at(name) != other->at(name))
+          text += " " + name;
+      }
+    }
+    return text;
+  }
+};
+
+TEST_F(CommitsSurviveKills, AShrinkWithDependents) {
+  define_stations();
+  install_company(kReceivables);
+  {
+    const OpenFile customers = open_file(kReceivables, 1);
+    for (const char* number : {"C1", "C2", "C3", "C4"}) add_record(customers, {{18, number}});
+    ASSERT_OK(delete_data_record(2, customers));
+  }
+  {
+    const OpenFile invoices = open_file(kReceivables, 6);
+    for (const int customer : {3, 4, 1})
+      add_record(invoices, {{69, customer}, {72, "INV" + std::to_string(customer)}});
+  }
+  expect_each_kill_leaves_all_or_nothing(
+      {.program = launch("KVFX0002.EXE"), .keys = "S\rKVAR\r01\r1\rY\r"});
+}
+
+TEST_F(CommitsSurviveKills, AConvert) {
+  const std::string customers = R"(
+file 1 "Customers" records=20 length=32
+  fields 5:T6 6:T12 7:L
+  key 2 primary 5
+file 7 "Notes" records=5 length=24
+  fields 8:T20
+)";
+  install_company(kReceivables, customers);
+  for (int32_t n = 1; n <= 12; ++n)
+    add_record(open_file(kReceivables, 1), {{5, "C" + std::to_string(n)}, {7, n * 100}});
+  add_record(open_file(kReceivables, 7), {{8, "A note"}});
+  std::string longer = customers;
+  for (const char* length : {"length=32", "length=24"})
+    longer.replace(longer.find(length), 9, std::string(length).replace(7, 2, "40"));
+  write_templates("KVAR", longer);
+  expect_each_kill_leaves_all_or_nothing(
+      {.program = launch_utility(10), .keys = "C\rKVAR\r01\rY\r"});
+}
+
+TEST_F(CommitsSurviveKills, AFileSizesSave) {
+  install_company(kLedger,
+                  "file 1 Accounts\n  fields 5:T20\nfile 2 Entries\n  fields 5:T20\n"
+                  "number a Accounts answer=100 minimum=10 sizes=1\n"
+                  "number b Entries answer=50 minimum=10 sizes=2\n");
+  expect_each_kill_leaves_all_or_nothing(
+      {.program = launch_utility(5), .keys = "S\rKVGL\r01\r300\r80\rY\r"});
+}
+
+TEST_F(CommitsSurviveKills, ARestore) {
+  define_stations();
+  install_company(kLedger,
+                  "file 1 Accounts records=40\n  fields 5:T8 6:T20\n  key 2 primary 5\n"
+                  "file 4 Entries records=20\n  fields 7:T16\n");
+  const auto add = [](int count, const std::string& prefix) {
+    for (int n = 1; n <= count; ++n) {
+      add_record(open_file(kLedger, 1), {{5, prefix + std::to_string(n)}, {6, "Account"}});
+      add_record(open_file(kLedger, 4), {{7, prefix + " entry"}});
+    }
+  };
+  add(12, "A");
+  {
+    Terminal terminal(launch_utility(13));
+    terminal.type("B\rKVGL\r01\rA:\rA\rY\r\r");
+    ASSERT_TRUE(terminal.settle());
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
+  }
+  add(5, "L");
+  expect_each_kill_leaves_all_or_nothing(
+      {.program = launch_utility(13), .keys = "R\rKVGL\r01\rA:\rA\rY\r\r"});
+}
+
+}  // namespace
+}  // namespace korvo::test
