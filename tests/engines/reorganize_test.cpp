@@ -41,6 +41,11 @@ TEST_F(Reorganize, BringsBackEveryRecordAndKeyWhateverBecameOfTheFilesEnd) {
       {"no end record either", [&] { cut_at(62 * kLength); }, 60},
       {"cut within the free record", [&] { cut_at(61 * kLength + 9); }, 60},
       {"cut behind a record in use", [&] { cut_at(41 * kLength); }, 40},
+      {"cut there with too small a capacity",
+       [&] {
+         patch(8, {"\0\0\0\x05", 4}), cut_at(41 * kLength);
+       },
+       40},
       {"end record right behind one",
        [&] { patch(41 * kLength, records(1, '\x1A')), cut_at(42 * kLength); }, 40},
       {"end record lost", [&] { patch(62 * kLength, records(1, 0)); }, 61},
@@ -75,6 +80,15 @@ TEST_F(Reorganize, KeepsTheRecordsBehindOneThatOnlyLooksLikeTheEnd) {
   const std::string data = site.read(kFile).substr(0, kKeyBase);
   ASSERT_OK(reorganize_files({kReceivables}));
   EXPECT_EQ(site.read(kFile).substr(0, kKeyBase), data);
+}
+
+TEST_F(Reorganize, KeepsARecordWhereTheFreeRecordBelongs) {
+  const auto held = install_customer_in_closing_slot();
+  ASSERT_OK(reorganize_files({kCrowded}));
+  EXPECT_TRUE(is_sound(kCrowded, 1));
+  EXPECT_EQ(read_records(kCrowded, 1), held);
+  EXPECT_EQ(described(1, kCrowded).records_built, 21);
+  EXPECT_THAT(messages, IsEmpty());
 }
 
 TEST_F(Reorganize, LeavesTheCountsOfAHeaderWhoseCapacityIsRight) {

@@ -24,11 +24,16 @@ file 7 "Notes" records=5
   fields 8:T20
 )";
 
+  /// A company with the customers' file in 20 records.
+  static inline const CompanyId kCrowded{"KVAP", "01"};
+  static constexpr const char* kCrowdedFile = "DATA/KVAP0101.DAT";
+
   CustomersTest() { install_customers(kReceivables); }
 
   /// Fills records 1 to `count`.
-  void install_customers(const CompanyId& id, int count = 40) {
-    install_company(id, kCustomers);
+  void install_customers(const CompanyId& id, int count = 40,
+                         const std::string& source = kCustomers) {
+    install_company(id, source);
     const OpenFile file = open_file(id, 1);
     for (int32_t n = 1; n <= count; ++n) {
       add_record(file, {{5, "C" + std::to_string(n * 37 % 101)},
@@ -42,6 +47,20 @@ file 7 "Notes" records=5
     site.write(name, site.read(name).replace(offset, bytes.size(), bytes));
   }
 
+  /// Customers 1 to 10 in `kCrowded`, and one more in record 21, where the free record that closes
+  /// the data part belongs. Returns every record that the file holds.
+  std::map<int32_t, Fields> install_customer_in_closing_slot() {
+    std::string source = kCustomers;
+    source.replace(source.find("records=60"), 10, "records=20");
+    install_customers(kCrowded, 10, source);
+    std::map<int32_t, Fields> held = read_records(kCrowded, 1);
+    std::string record = site.read(kCrowdedFile).substr(3 * kLength, kLength);
+    patch(21 * kLength, record.replace(1, 2, "99"), kCrowdedFile);
+    held[21] = held[3];
+    held[21][5] = FieldValue("C99");
+    return held;
+  }
+
   void cut_at(size_t size) { site.write(kFile, site.read(kFile).substr(0, size)); }
 
   FileHeader header() { return load<FileHeader>(text_bytes(site.read(kFile))); }
@@ -53,10 +72,11 @@ file 7 "Notes" records=5
     return dictionary.find(number) ? dictionary.find(number)->record : FileRecord{};
   }
 
-  static void describe(int number, BigEndian<int32_t> FileRecord::*count, int32_t value) {
+  static void describe(int number, BigEndian<int32_t> FileRecord::*count, int32_t value,
+                       const CompanyId& id = kReceivables) {
     OpenFile file;
     FileDictionary dictionary;
-    ASSERT_OK(open_file_dictionary(kReceivables, OpenMode::exclusive, file, dictionary));
+    ASSERT_OK(open_file_dictionary(id, OpenMode::exclusive, file, dictionary));
     dictionary.find(number)->record.*count = value;
     ASSERT_OK(write_file_record(*dictionary.find(number), file));
   }

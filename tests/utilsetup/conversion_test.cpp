@@ -109,6 +109,15 @@ TEST_F(Convert, AFailureLeavesTheCompanyAsItWas) {
   expect_failure(Result::disk_full, "KVAR0107.DAT");
 }
 
+TEST_F(Convert, RefusesAFileWithARecordWhereItsFreeRecordBelongs) {
+  patch(61 * kLength, site.read(kFile).substr(3 * kLength, kLength));
+  const auto before = company_files();
+  revise({{"length=32", "length=40"}});
+  EXPECT_FALSE(convert_company_data_files(kReceivables));
+  EXPECT_THAT(messages, ElementsAre(ShownMessage{{}, Result::record_in_use, "KVAR0101.DAT"}));
+  EXPECT_EQ(company_files(), before);
+}
+
 TEST_F(Convert, TakesMoreFilesThanThereAreSlotsWhateverTheirNumbers) {
   const auto source = [](const char* fields) {
     std::string text;

@@ -74,5 +74,23 @@ TEST_F(Expand, ChangesNothingWithoutRoomOrByACapacityThatTheFileBelies) {
   expect_refusal(Result::record_in_use);
 }
 
+TEST_F(Expand, RefusesAFileWithARecordWhereItsFreeRecordBelongs) {
+  const auto held = install_customer_in_closing_slot();
+  describe(1, &FileRecord::records_wanted, 30, kCrowded);
+  const auto files = [&] { return site.read(kCrowdedFile) + site.read("USER/KVAP01FR.DAT"); };
+  const std::string before = files();
+  EXPECT_EQ(expand_data_file(kCrowded, 1), Result::record_in_use);
+  EXPECT_THAT(messages, testing::ElementsAre(ShownMessage{Location::expand, Result::record_in_use,
+                                                          "DATA\\KVAP0101.DAT"}));
+  EXPECT_EQ(files(), before);
+
+  // Reorganize takes the record into the data part, and the file then grows around it.
+  ASSERT_OK(reorganize_files({kCrowded}));
+  ASSERT_OK(expand_data_file(kCrowded, 1));
+  EXPECT_TRUE(is_sound(kCrowded, 1));
+  EXPECT_EQ(read_records(kCrowded, 1), held);
+  EXPECT_EQ(described(1, kCrowded).records_built, 30);
+}
+
 }  // namespace
 }  // namespace korvo::test

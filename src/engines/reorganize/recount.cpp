@@ -50,8 +50,11 @@ class RecordCount {
       before_last = all;
       all.add(state == Result::record_in_use);
     }
-    // The last record is the free one that closes the part, unless it holds a record of the books.
-    const bool keeps_last = all.highest_used == all.records && all.records <= stated_.records;
+    // The last record is the free one that closes the part, unless it holds a record of the books:
+    // a record in use is kept, even where the free record belongs, unless a key part follows it
+    // beyond the capacity, so that it stands in place of a lost end record.
+    const bool is_end_record_place = keys_follow_ && all.records > stated_.records;
+    const bool keeps_last = all.highest_used == all.records && !is_end_record_place;
     const Tally& kept = keeps_last ? all : before_last;
     header = {std::max(all.lowest_free, 1), kept.used, kept.records, kept.highest_used};
     return Result::ok;
@@ -72,8 +75,10 @@ class RecordCount {
       return stump == Result::record_in_use ? read : stump;
     }
     if (read != Result::ok || has_free_mark(record_)) return read;
-    const bool ends = is_end_record(record_) ? !is_stray_end(number) : begins_keys(number);
-    return ends ? Result::end_of_file : Result::record_in_use;
+    if (is_end_record(record_))
+      return is_stray_end(number) ? Result::record_in_use : Result::end_of_file;
+    keys_follow_ = begins_keys(number);
+    return keys_follow_ ? Result::end_of_file : Result::record_in_use;
   }
 
   /// A record that only looks like the end, with the rest of the books and the true end behind it.
@@ -96,6 +101,7 @@ class RecordCount {
   PartExtent stated_;  ///< The data part, as its header has it.
   int node_size_;
   std::vector<Byte> record_;
+  bool keys_follow_ = false;  ///< The count ended at a key part, not at an end record.
 };
 
 Result recount_data_part(const MasterJob& job, FileHeader& counted) {

@@ -33,12 +33,14 @@ Result read_data_extent(const FileRecord& master, Slot file, PartExtent& extent)
   if (auto result = read_record(header, 0, file); result != Result::ok) return result;
   extent = {0, master.record_length, header.total_records};
   if (extent.records < 0 || extent.records > kMostRecords) return Result::bad_record_number;
-  if (end_record_stands(extent, file)) return Result::ok;
 
-  // A shrunk file may end with its free record.
+  // A record in use where the free record belongs is one of the books, whatever follows it.
   const Result closing = is_record_free(extent.records + 1, extent.record_length, file);
   if (closing != Result::ok) return closing;
-  return extent.records == master.records_built ? Result::ok : Result::record_in_use;
+  // A shrunk file may end with its free record.
+  return end_record_stands(extent, file) || extent.records == master.records_built
+             ? Result::ok
+             : Result::record_in_use;
 }
 
 bool is_whole_key_part(const PartExtent& part, Slot file) {
