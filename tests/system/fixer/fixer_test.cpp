@@ -168,7 +168,11 @@ TEST_F(FixerTest, ADamagedKeyPartIsNamedUnderItsOwnNumber) {
   ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "1", "D", "F", "REPORT"}));
   EXPECT_SHOWS(terminal, "The keys must be rebuilt");
   EXPECT_SHOWS(terminal, "KVAR0104.DAT");
-  ASSERT_TRUE(enter(terminal, {"", ""}));
+  // With the report in a file this is the run's last wait.
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.row(9), "KVAR0101.DAT Done.");
+  EXPECT_EQ(terminal.row(10), "KVAR0104.DAT") << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, kSelectLine);
   const std::string report = site.read("REPORT");
   EXPECT_THAT(report, HasSubstr("KVAR0101.DAT Total Records:"));
