@@ -18,7 +18,7 @@ void show_current_file(const CompanyId& id, int file) {
 
 void show_status(std::string_view text) {
   print_text_at(clear_line(kStatusRow), kStatusColumn, Attr::high, text);
-  flush_console_output();
+  show_console_output();
 }
 
 bool show_failure(const Outcome& outcome) {

@@ -14,6 +14,7 @@ inline constexpr int kStatusRow = kLastWorkRow;
 inline void clear_work_lines() { clear_lines(kHeadingRow, kLastWorkRow); }
 
 void show_current_file(const CompanyId& id, int file);
+/// Names the step that begins now, and is on the screen before the step takes its time.
 void show_status(std::string_view text);
 inline constexpr std::string_view kUpdatingDictionary = "Updating FR File.";
 

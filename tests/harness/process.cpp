@@ -105,4 +105,9 @@ bool sleeps_until_key(pid_t process) {
   return for_input && asleep && read_proc(process, "syscall") == call;
 }
 
+bool is_in_system_call(pid_t process, long number) {
+  long current = -1;
+  return std::istringstream(read_proc(process, "syscall")) >> current && current == number;
+}
+
 }  // namespace korvo::test

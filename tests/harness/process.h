@@ -37,4 +37,7 @@ std::vector<pid_t> process_tree(pid_t root);
 /// Whether the process sleeps, with no time limit, until its standard input has a byte.
 bool sleeps_until_key(pid_t process);
 
+/// Whether the process is inside the system call `number`, also while a tracer holds it there.
+bool is_in_system_call(pid_t process, long number);
+
 }  // namespace korvo::test

@@ -22,7 +22,7 @@ using namespace company_form;
 void report_company_setup_step(std::string_view status) {
   dismiss_message();
   print_text_at(kMessageRow, 0, Attr::high, status);
-  flush_console_output();
+  show_console_output();
 }
 
 Move check_templates(const CompanyId& id) {

@@ -63,7 +63,7 @@ InitializedList::InitializedList() {
 
 void InitializedList::show_current(const FileName& file) {
   print_at(clear_line(kCurrentRow), 0, Attr::high, "Currently:%s", file.path());
-  flush_console_output();
+  show_console_output();
 }
 
 void InitializedList::add(const FileName& file) {

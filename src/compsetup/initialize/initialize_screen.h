@@ -17,6 +17,7 @@ class InitializedList {
  public:
   InitializedList();
 
+  /// On the screen before the file is built, which may take a while.
   static void show_current(const FileName& file);
   void add(const FileName& file);
   void show_total(bool single_file) const;

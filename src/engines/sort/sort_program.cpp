@@ -25,7 +25,7 @@ void show_sort_progress(const SortProgress& progress, int64_t records) {
     const int blanks = progress.phase == SortPhase::merging ? 10 : 6;
     print_to_screen(" Run %d of %d.%*r", progress.step, progress.steps, blanks, ' ');
   }
-  flush_console_output();
+  show_console_output();  // A phase draws nothing more until it ends.
 }
 
 void print_failure(const SortOutcome& outcome, std::string_view file) {

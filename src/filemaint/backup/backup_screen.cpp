@@ -103,7 +103,7 @@ void BackupFileList::annotate(int code, std::string_view note) {
   turn_to(code);
   print_at(kFirstListRow + index_of(code) - first_shown_, kNoteColumn, Attr::high, "%-*s",
            kNoteWidth, note);
-  flush_console_output();
+  show_console_output();
 }
 
 int BackupFileList::index_of(int code) const {

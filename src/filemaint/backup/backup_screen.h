@@ -27,6 +27,7 @@ class BackupFileList {
 
   void roll();
   void turn_to(int code);
+  /// The note is on the screen at once: it may name a step that takes a while.
   void annotate(int code, std::string_view note);
 
  private:

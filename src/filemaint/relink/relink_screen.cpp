@@ -55,7 +55,7 @@ void begin_pass(std::string_view title, std::string_view label, int32_t total) {
   print_centred(kPanelTitleRow, Attr::high, title);
   print_at(kTotalRow, kPanelMargin, Attr::normal, "%s File Total Records : %ld", label, total);
   print_at(kRecordRow, kPanelMargin, Attr::normal, "Record Number :");
-  flush_console_output();
+  show_console_output();
 }
 
 }  // namespace

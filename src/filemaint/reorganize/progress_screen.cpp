@@ -36,6 +36,7 @@ void begin_company(const CompanyId& id) {
   print_centred(
       kTitleRow, Attr::high,
       format_to_buffer("Reorganize Files for %s   Company Number %s", id.application, id.company));
+  show_console_output();
 }
 
 void show_master(int file, const FileHeader& header) {
@@ -43,15 +44,18 @@ void show_master(int file, const FileHeader& header) {
   print_at(kMasterRow, kTextColumn, Attr::high,
            "Master File Number %d :  Total Records = %ld  Records Used = %ld", file,
            header.total_records, header.total_used);
+  show_console_output();
 }
 
-/// The label is written again only when the count starts over.
+/// The label is written again only when the count starts over, which is when a step begins: it is
+/// shown at once, the count as time goes by.
 void show_count(int32_t records, std::string_view label, std::optional<int32_t>& last_count) {
-  if (!last_count || records < *last_count)
+  const bool begins = !last_count || records < *last_count;
+  if (begins)
     print_at(kCounterRow, kTextColumn, Attr::high, "%-25.25s:Records =              ", label);
   print_at(kCounterRow, kCountColumn, Attr::high, "%ld", records);
   last_count = records;
-  flush_console_output();
+  if (begins) show_console_output();
 }
 
 bool ask_to_rebuild_in_place(int64_t bytes_needed) {

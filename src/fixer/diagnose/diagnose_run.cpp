@@ -81,15 +81,16 @@ class DiagnoseRun {
     report_.print_no_problem();
   }
 
-  /// Under their own numbers, so that the user knows which of the master's keys they are.
+  /// Under their own numbers, so that the user knows which of the master's keys they are. They join
+  /// the list before the wait, which with the report printed may be the last of the run.
   void report_damaged_key_parts(std::span<const int> files) {
     std::string names;
     for (const int file : files) names += (names.empty() ? "" : " ") + data_file(id_, file).name;
     total_errors_ += std::ssize(files);
     show_failure({Result::key_part_damaged, names, Location::file_set});
+    for (const int file : files) list_failure(file, "");
     wait_for_return_key();
     for (const int file : files) {
-      list_failure(file, "");
       report_.print({" ", format_to_buffer("Key %d", file),
                      format_to_buffer("%70s", "Key Part Damaged. - Reorganize.")});
     }

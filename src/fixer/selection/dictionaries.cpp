@@ -74,7 +74,7 @@ Move find_first_data_file(const TemplateCopy& copy) {
 void create_company_dictionary(TemplateCopy& copy) {
   copy.on_create = [](const FileName& file) {
     print_at(clear_line(kMessageRow), 0, Attr::high, "Creating %s", file.name);
-    flush_console_output();
+    show_console_output();
   };
   const TemplateCopyOutcome outcome = copy_dictionary_templates(copy);
   if (outcome.ok()) {

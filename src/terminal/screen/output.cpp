@@ -38,6 +38,11 @@ void flush_console_output() {
   host::show_console_if_due();
 }
 
+void show_console_output() {
+  writer::show_cursor();
+  host::show_console();
+}
+
 void print_text_at(int row, int col, Attr flags, std::string_view text) {
   move_cursor(row, col);
   ensure_attribute(flags);

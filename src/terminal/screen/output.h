@@ -17,6 +17,11 @@ void ensure_attribute(Attr flags);
 /// Output reaches the terminal before the next key is awaited, or soon after this call.
 void flush_console_output();
 
+/// Output reaches the terminal now. For the line that names a long step, as the step starts: the
+/// step may wait on the disk, or compute, for seconds without another call that lets the screen
+/// catch up. Each call may cost a write, so marks that move every few records take the one above.
+void show_console_output();
+
 void print_text_at(int row, int col, Attr flags, std::string_view text);
 
 template <class... Args>

@@ -50,9 +50,13 @@ void convert_in_view(const CompanyId& id) {
       .converting =
           [](const FileName& file) {
             print_at(clear_line(kCurrentFileRow), 0, Attr::high, "%s.", file.name);
-            flush_console_output();
+            show_console_output();
           },
-      .emptying = [](const FileName& file) { show_current_file(file.path()); },
+      .emptying =
+          [](const FileName& file) {
+            show_current_file(file.path());
+            show_console_output();
+          },
   };
   if (const auto converted = convert_company_data_files(id, progress))
     show_converted_files(id, *converted);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/syscall.h>
 
 #include "core/file_names.h"
 #include "core/records/operations.h"
@@ -167,7 +168,11 @@ TEST_F(FixerTest, ADamagedKeyPartIsNamedUnderItsOwnNumber) {
   ASSERT_TRUE(enter(terminal, {"D", "KVAR", "01", "1", "D", "F", "REPORT"}));
   EXPECT_SHOWS(terminal, "The keys must be rebuilt");
   EXPECT_SHOWS(terminal, "KVAR0104.DAT");
-  ASSERT_TRUE(enter(terminal, {"", ""}));
+  // With the report in a file this is the run's last wait.
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.row(9), "KVAR0101.DAT Done.");
+  EXPECT_EQ(terminal.row(10), "KVAR0104.DAT") << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, kSelectLine);
   const std::string report = site.read("REPORT");
   EXPECT_THAT(report, HasSubstr("KVAR0101.DAT Total Records:"));
@@ -315,6 +320,19 @@ TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:__:  :  :  :  :  :  :  :  :(Q=Quit)");
   ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
   EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
+}
+
+TEST_F(FixerTest, AShrinkShowsWhatItWaitsFor) {
+  // Taking the room for a large work file may keep the disk busy for seconds.
+  Launch slow = fixer();
+  slow.prefix = {"strace", "-o", "/dev/null", "-e", "inject=fallocate:delay_enter=20s:when=1"};
+  Terminal terminal(slow);
+  ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1"}));
+  terminal.type("Y" + kEnter);
+  const auto reserves = [&] { return is_in_system_call(terminal.process_id(), SYS_fallocate); };
+  ASSERT_TRUE(terminal.wait_until(reserves, "the room to be taken"));
+  EXPECT_TRUE(terminal.wait_for_row(20, "Verifying Adequate Work Space"));
+  EXPECT_TRUE(reserves()) << "The text came once the room was taken.";
 }
 
 }  // namespace
