@@ -52,11 +52,7 @@ void convert_in_view(const CompanyId& id) {
             print_at(clear_line(kCurrentFileRow), 0, Attr::high, "%s.", file.name);
             show_console_output();
           },
-      .emptying =
-          [](const FileName& file) {
-            show_current_file(file.path());
-            show_console_output();
-          },
+      .emptying = [](const FileName& file) { show_current_file(file.path()); },
   };
   if (const auto converted = convert_company_data_files(id, progress))
     show_converted_files(id, *converted);

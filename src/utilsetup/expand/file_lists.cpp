@@ -16,6 +16,7 @@ void begin_file_list(std::string_view heading) {
 
 void show_current_file(std::string_view path) {
   print_at(clear_line(kCurrentFileRow), 0, Attr::high, "Currently:%s", path);
+  show_console_output();  // Taking the room for the file comes next, and may take a while.
 }
 
 void list_finished_file(int index, std::string_view name, std::string_view word) {
