@@ -1,4 +1,5 @@
 // Slots, share modes, locks, the sorted search and replacement.
+#include "core/file_names.h"
 #include "core/records/locks.h"
 #include "core/records/replacement.h"
 #include "core/records/search.h"
@@ -138,6 +139,40 @@ TEST_F(RecordFile, ReplacementIsAllOrNothing) {
   EXPECT_EQ(site.read("DATA/A.DAT") + site.read("DATA/B.DAT"), "new aa new, longer b");
   EXPECT_EQ(fs::status("DATA/A.DAT").permissions(), kRights);
   EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
+}
+
+// A commit that a process left half done, and that cannot be finished while B is held: the file
+// that waits for B's new contents is never overwritten, and once B is free any replacement puts
+// them in place first.
+TEST_F(RecordFile, AReplacementWaitsForACommitThatCouldNotBeFinished) {
+  std::vector<host::CommitEntry> entries;
+  for (const char* name : {"A", "B"}) {
+    site.write(std::string("DATA/") + name + ".DAT", std::string("old ") + name);
+    site.write(std::string("DATA/") + name + ".NEW", std::string("new ") + name);
+    host::CommitEntry& entry = entries.emplace_back();
+    entry.work = fs::absolute(std::string("DATA/") + name + ".NEW");
+    entry.target = fs::absolute(std::string("DATA/") + name + ".DAT");
+    ASSERT_TRUE(host::identify_file(entry.work, entry.device, entry.inode).ok());
+  }
+  {
+    host::CommitRecord record;
+    ASSERT_TRUE(record.begin(commit_record_file().path(), entries).ok());
+    ASSERT_TRUE(record.complete(std::array{fs::absolute("DATA/").string()}).ok());
+    record.keep();
+  }
+  {
+    OpenFile held;
+    ASSERT_OK(open_record_file("DATA/B.DAT", OpenMode::exclusive, held));
+    Replacement b;
+    EXPECT_EQ(b.begin("DATA/B.DAT", {.held = held}), Result::commit_unfinished);
+    EXPECT_EQ(messages,
+              (std::vector<ShownMessage>{{Location::commit, Result::commit_unfinished, "B.DAT"}}));
+    EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.NEW"), "new A, new B");
+  }
+  Replacement other;
+  ASSERT_OK(other.begin("DATA/C.DAT"));
+  EXPECT_EQ(site.read("DATA/B.DAT"), "new B");
+  EXPECT_FALSE(fs::exists(commit_record_file().path()));
 }
 
 // A file beside the target that the replacement did not make may be the only copy of something.

@@ -1,10 +1,13 @@
 #include "core/dictionary/file_set.h"
 
+#include <tuple>
+
 #include "core/dictionary/field_table.h"
 #include "core/dictionary/path_table.h"
 #include "core/file_names.h"
 #include "core/process/reporting.h"
 #include "core/process/switching.h"
+#include "core/records/replacement.h"
 
 namespace korvo {
 namespace {
@@ -75,6 +78,8 @@ class FileSetOpener {
  private:
   OpenOutcome load_dictionary() {
     if (dictionary_) return {};
+    // Whoever reads a company's files must not find a commit of them half done.
+    std::ignore = finish_interrupted_commits();
     OpenFile file;
     if (auto result = open_record_file(file_dictionary_file(id_), OpenMode::shared, file);
         result != Result::ok) {

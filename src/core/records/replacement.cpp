@@ -12,11 +12,13 @@ namespace {
 
 /// The files' names for a message: without their folders, and as many as its line holds.
 std::string list_of_files(std::span<const std::string> paths) {
-  constexpr size_t kRoom = 60 - std::string_view(", and 99 more").size();
+  constexpr size_t kLine = 60;
+  constexpr size_t kRoomBeforeMore = kLine - std::string_view(", and 99 more").size();
   std::string list;
   for (size_t shown = 0; shown < paths.size(); ++shown) {
     const std::string name = paths[shown].substr(paths[shown].rfind('/') + 1);
-    if (!list.empty() && list.size() + 2 + name.size() > kRoom)
+    const size_t room = shown + 1 == paths.size() ? kLine : kRoomBeforeMore;
+    if (!list.empty() && list.size() + 2 + name.size() > room)
       return list + format_to_buffer(", and %d more", static_cast<int>(paths.size() - shown));
     list += (list.empty() ? "" : ", ") + name;
   }
