@@ -154,8 +154,21 @@ TEST_F(CommitsSurviveKills, AShrinkWithDependents) {
     for (const int customer : {3, 4, 1})
       add_record(invoices, {{69, customer}, {72, "INV" + std::to_string(customer)}});
   }
-  expect_each_kill_leaves_all_or_nothing(
-      {.program = launch("KVFX0002.EXE"), .keys = "S\rKVAR\r01\r1\rY\r"});
+  const Operation shrink{.program = launch("KVFX0002.EXE"), .keys = "S\rKVAR\r01\r1\rY\r"};
+  const Files before = files();
+  expect_each_kill_leaves_all_or_nothing(shrink);
+
+  // The last kill left it shrunk. Another shrink then finds the numbers as they should be, and
+  // leaves nothing behind either.
+  run_whole(shrink);
+  std::vector<std::string> now, then;
+  for (const auto& [name, bytes] : files()) now.push_back(name);
+  for (const auto& [name, bytes] : before) then.push_back(name);
+  EXPECT_EQ(now, then);
+  std::vector<int32_t> customers;
+  for (auto& [number, fields] : read_records(kReceivables, 6))
+    customers.push_back(get<int32_t>(fields[69]));
+  EXPECT_EQ(customers, (std::vector<int32_t>{2, 3, 1}));
 }
 
 TEST_F(CommitsSurviveKills, AConvert) {
