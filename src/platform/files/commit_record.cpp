@@ -15,6 +15,12 @@ namespace {
 // complete a checksum of everything before it. All numbers are big-endian.
 constexpr std::array<std::uint8_t, 8> kTag = {'K', 'V', 'C', 'O', 'M', 'M', 'I', 'T'};
 
+// The widths of the record's numbers, in bytes.
+constexpr int kCountWidth = 4;     ///< The number of files.
+constexpr int kIdentityWidth = 8;  ///< A device or an inode.
+constexpr int kLengthWidth = 2;    ///< A path's.
+constexpr int kSumWidth = 4;
+
 /// No commit names more files than would fill this.
 constexpr std::int64_t kLongestRecord = std::int64_t{1} << 20;
 
@@ -24,7 +30,7 @@ void put(std::vector<std::uint8_t>& bytes, std::uint64_t value, int width) {
 }
 
 void put(std::vector<std::uint8_t>& bytes, const std::string& text) {
-  put(bytes, text.size(), 2);
+  put(bytes, text.size(), kLengthWidth);
   bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
@@ -49,7 +55,7 @@ class Reader {
 
   bool take(std::string& text) {
     std::uint64_t length = 0;
-    if (!take(length, 2) || !has(length)) return false;
+    if (!take(length, kLengthWidth) || !has(length)) return false;
     text.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                 bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + length));
     at_ += length;
@@ -57,7 +63,8 @@ class Reader {
   }
 
   bool take(CommitEntry& entry) {
-    return take(entry.device, 8) && take(entry.inode, 8) && take(entry.work) && take(entry.target);
+    return take(entry.device, kIdentityWidth) && take(entry.inode, kIdentityWidth) &&
+           take(entry.work) && take(entry.target);
   }
 
   std::size_t at() const { return at_; }
@@ -79,13 +86,14 @@ Contents contents_of(Data bytes) {
   Contents contents;
   Reader reader(bytes);
   std::uint64_t tag = 0, count = 0, sum = 0;
-  if (!reader.take(tag, 8) || !std::ranges::equal(bytes.first(8), kTag) || !reader.take(count, 4))
+  if (!reader.take(tag, kTag.size()) || !std::ranges::equal(bytes.first(kTag.size()), kTag) ||
+      !reader.take(count, kCountWidth))
     return contents;
   for (CommitEntry entry; contents.entries.size() < count && reader.take(entry);)
     contents.entries.push_back(entry);
   const std::size_t summed = reader.at();
-  contents.complete = contents.entries.size() == count && reader.take(sum, 4) && reader.at_end() &&
-                      sum == checksum_of(bytes.first(summed));
+  contents.complete = contents.entries.size() == count && reader.take(sum, kSumWidth) &&
+                      reader.at_end() && sum == checksum_of(bytes.first(summed));
   return contents;
 }
 
@@ -133,10 +141,10 @@ Status CommitRecord::begin(std::string_view name, std::span<const CommitEntry> e
   if (!status.ok()) return status;
 
   bytes_.assign(kTag.begin(), kTag.end());
-  put(bytes_, entries.size(), 4);
+  put(bytes_, entries.size(), kCountWidth);
   for (const CommitEntry& entry : entries) {
-    put(bytes_, entry.device, 8);
-    put(bytes_, entry.inode, 8);
+    put(bytes_, entry.device, kIdentityWidth);
+    put(bytes_, entry.inode, kIdentityWidth);
     put(bytes_, entry.work);
     put(bytes_, entry.target);
   }
@@ -146,7 +154,7 @@ Status CommitRecord::begin(std::string_view name, std::span<const CommitEntry> e
 Status CommitRecord::complete(std::span<const std::string> folders) {
   const auto summed = static_cast<std::int64_t>(bytes_.size());
   std::vector<std::uint8_t> sum;
-  put(sum, checksum_of(bytes_), 4);
+  put(sum, checksum_of(bytes_), kSumWidth);
   if (Status status = file_.write(sum, summed); !status.ok()) return status;
   if (Status status = file_.sync(); !status.ok()) return status;
   for (const std::string& folder : folders) {
