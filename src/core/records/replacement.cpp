@@ -120,6 +120,14 @@ Result ReplacementBatch::commit() {
   return Result::ok;
 }
 
+namespace {
+int stranded_replacers = 0;
+}  // namespace
+
+ReplacingStrandedCommits::ReplacingStrandedCommits() { ++stranded_replacers; }
+ReplacingStrandedCommits::~ReplacingStrandedCommits() { --stranded_replacers; }
+bool ReplacingStrandedCommits::active() { return stranded_replacers > 0; }
+
 Result finish_interrupted_commits(std::vector<host::CommitEntry>* waiting) {
   std::vector<std::string> names, paths;
   std::ignore = host::find_files(commit_record_pattern(), names);  // No folder, no record.
