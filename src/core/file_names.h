@@ -104,6 +104,12 @@ inline FileName commit_record_file() {
 }
 inline std::string commit_record_pattern() { return user_folder() + "COMMIT??.REC"; }
 
+/// The record of a commit that clears this station's own record, which is still in the way.
+inline FileName clearing_record_file() {
+  return {user_folder(), format_to_buffer("COMMIT%02d.CLR", common().console_number)};
+}
+inline std::string clearing_record_pattern() { return user_folder() + "COMMIT??.CLR"; }
+
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {
   return std::string(target.substr(0, target.rfind('.'))) + ".NEW";

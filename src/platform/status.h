@@ -29,5 +29,7 @@ inline constexpr std::errc kBadDrive = std::errc::no_such_device;
 inline constexpr std::errc kEndOfFile = std::errc::no_message_available;
 /// A commit whose record is on the disk, some of whose files could not be put in place yet.
 inline constexpr std::errc kUnfinished = std::errc::operation_in_progress;
+/// Another process commits through the same record.
+inline constexpr std::errc kCommitting = std::errc::connection_already_in_progress;
 
 }  // namespace korvo::host

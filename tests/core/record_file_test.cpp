@@ -1,4 +1,10 @@
 // Slots, share modes, locks, the sorted search and replacement.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/dictionary/path_table.h"
 #include "core/file_names.h"
 #include "core/records/locks.h"
 #include "core/records/replacement.h"
@@ -141,38 +147,77 @@ TEST_F(RecordFile, ReplacementIsAllOrNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
 }
 
-// A commit that a process left half done, and that cannot be finished while B is held: the file
-// that waits for B's new contents is never overwritten, and once B is free any replacement puts
-// them in place first.
-TEST_F(RecordFile, AReplacementWaitsForACommitThatCouldNotBeFinished) {
+/// The record of a commit of DATA/A.DAT and DATA/B.DAT, as a process that was killed after its
+/// first rename left it.
+void leave_half_done_commit() {
+  ASSERT_NE(get_path_code("DATA\\"), 0);
   std::vector<host::CommitEntry> entries;
   for (const char* name : {"A", "B"}) {
-    site.write(std::string("DATA/") + name + ".DAT", std::string("old ") + name);
-    site.write(std::string("DATA/") + name + ".NEW", std::string("new ") + name);
-    host::CommitEntry& entry = entries.emplace_back();
-    entry.work = fs::absolute(std::string("DATA/") + name + ".NEW");
-    entry.target = fs::absolute(std::string("DATA/") + name + ".DAT");
-    ASSERT_TRUE(host::identify_file(entry.work, entry.device, entry.inode).ok());
+    const std::string work = std::string("DATA/") + name + ".NEW";
+    std::ofstream(std::string("DATA/") + name + ".DAT") << "old " << name;
+    std::ofstream(work) << "new " << name;
+    host::CommitEntry& entry = entries.emplace_back(work, std::string("DATA/") + name + ".DAT");
+    const int descriptor = ::open(work.c_str(), O_RDONLY);
+    ASSERT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
+    ::close(descriptor);
   }
+  host::CommitRecord record;
+  ASSERT_TRUE(record.begin(commit_record_file().path(), entries, {}, nullptr).ok());
+  ASSERT_TRUE(record.complete(std::array{std::string("DATA/")}).ok());
+  fs::rename("DATA/A.NEW", "DATA/A.DAT");
+  record.keep();
+}
+
+// A commit that cannot be finished while B is held: the file that waits for B's new contents is
+// never overwritten, and once B is free any replacement puts them in place first.
+TEST_F(RecordFile, AReplacementWaitsForACommitThatCouldNotBeFinished) {
+  leave_half_done_commit();
   {
-    host::CommitRecord record;
-    ASSERT_TRUE(record.begin(commit_record_file().path(), entries).ok());
-    ASSERT_TRUE(record.complete(std::array{fs::absolute("DATA/").string()}).ok());
-    record.keep();
-  }
-  {
-    OpenFile held;
-    ASSERT_OK(open_record_file("DATA/B.DAT", OpenMode::exclusive, held));
-    Replacement b;
-    EXPECT_EQ(b.begin("DATA/B.DAT", {.held = held}), Result::commit_unfinished);
+    host::File held;  // By another station.
+    ASSERT_TRUE(held.open("DATA/B.DAT", host::Sharing::shared).ok());
+    EXPECT_EQ(Replacement().begin("DATA/B.DAT"), Result::commit_unfinished);
+    EXPECT_EQ(finish_interrupted_commits(), Result::commit_unfinished);
     EXPECT_EQ(messages,
               (std::vector<ShownMessage>{{Location::commit, Result::commit_unfinished, "B.DAT"}}));
     EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.NEW"), "new A, new B");
+    EXPECT_EQ(site.read("DATA/B.DAT"), "old B");
   }
   Replacement other;
   ASSERT_OK(other.begin("DATA/C.DAT"));
   EXPECT_EQ(site.read("DATA/B.DAT"), "new B");
   EXPECT_FALSE(fs::exists(commit_record_file().path()));
+}
+
+// Its work file deleted by hand, the commit can be neither finished nor undone. Nobody may then
+// write its files or make one of their names, until a commit that replaces them all clears it.
+TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
+  leave_half_done_commit();
+  fs::remove("DATA/B.NEW");
+  EXPECT_EQ(finish_interrupted_commits(), Result::commit_stranded);
+  EXPECT_EQ(messages,
+            (std::vector<ShownMessage>{{Location::commit, Result::commit_stranded, "B.DAT"}}));
+  OpenFile file;
+  for (const char* name : {"DATA/A.DAT", "data/b.dat"}) {
+    EXPECT_EQ(open_record_file(name, OpenMode::shared, file), Result::commit_stranded) << name;
+    EXPECT_EQ(Replacement().begin(name), Result::commit_stranded) << name;
+  }
+  for (const auto mode : {CreateMode::work, CreateMode::overwrite})
+    EXPECT_EQ(create_record_file("DATA/B.NEW", mode, file), Result::commit_stranded);
+  EXPECT_OK(open_record_file(path_table_file(), OpenMode::shared, file));
+  EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "new A, old B");
+
+  {
+    const ReplacingStrandedCommits restoring;
+    Replacement a, b;
+    ASSERT_OK(a.begin("DATA/A.DAT"));
+    ASSERT_OK(b.begin("DATA/B.DAT"));
+    ASSERT_OK(append_bytes(text_bytes("restored A"), a));
+    ASSERT_OK(append_bytes(text_bytes("restored B"), b));
+    ASSERT_OK(Replacement::commit_together(std::array{&a, &b}));
+  }
+  EXPECT_FALSE(fs::exists(commit_record_file().path()));
+  EXPECT_OK(open_record_file("DATA/B.DAT", OpenMode::shared, file));
+  EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "restored A, restored B");
 }
 
 // A file beside the target that the replacement did not make may be the only copy of something.

@@ -11,7 +11,10 @@ enum class [[nodiscard]] Result : std::int16_t{
     // The file layer.
     not_found = 1,
     already_exists = 2,
-    commit_unfinished = 3,  ///< Files of one commit that still wait to be put in place.
+    commit_unfinished = 3,    ///< Files of one commit that still wait to be put in place.
+    commit_stranded = 8,      ///< Files of a commit that was cut short and cannot be finished.
+    commit_foreign = 15,      ///< A commit's record names files that are not the site's own.
+    station_committing = 16,  ///< Another program of this station is committing.
     disk_full = 4,
     end_of_file = 5,
     record_locked = 6,

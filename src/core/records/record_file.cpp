@@ -2,6 +2,7 @@
 
 #include "core/process/reporting.h"
 #include "core/records/host_errors.h"
+#include "core/records/recovery.h"
 
 namespace korvo {
 namespace {
@@ -12,6 +13,8 @@ using host::Sharing;
 Result take_slot(const std::string& name, Sharing sharing, Creation creation, OpenFile& file,
                  host::Naming naming = host::Naming::system) {
   file.reset();
+  // Nobody may write what a half-done commit still needs, nor make a file of such a name.
+  if (auto refusal = refuse_if_awaited(name); refusal != Result::ok) return refusal;
   const Slot slot = find_free_slot();
   if (slot == Slot::none) return Result::too_many_files;
 
@@ -53,7 +56,7 @@ Result create_record_file(const std::string& name, CreateMode mode, OpenFile& fi
     case CreateMode::if_missing:
       return take_slot(name, Sharing::exclusive, Creation::if_missing, file);
     case CreateMode::overwrite: return take_slot(name, Sharing::exclusive, Creation::emptied, file);
-    case CreateMode::work: return take_slot(name, Sharing::work, Creation::emptied, file);
+    case CreateMode::work: return take_slot(name, Sharing::work, Creation::afresh, file);
     case CreateMode::typed:
       return take_slot(name, Sharing::exclusive, Creation::emptied, file, host::Naming::user);
     case CreateMode::new_only: break;

@@ -10,46 +10,26 @@
 namespace korvo {
 namespace {
 
-/// The files' names for a message: without their folders, and as many as its line holds.
-std::string list_of_files(std::span<const std::string> paths) {
-  constexpr size_t kLine = 60;
-  constexpr size_t kRoomBeforeMore = kLine - std::string_view(", and 99 more").size();
-  std::string list;
-  for (size_t shown = 0; shown < paths.size(); ++shown) {
-    const std::string name = paths[shown].substr(paths[shown].rfind('/') + 1);
-    const size_t room = shown + 1 == paths.size() ? kLine : kRoomBeforeMore;
-    if (!list.empty() && list.size() + 2 + name.size() > room)
-      return list + format_to_buffer(", and %d more", static_cast<int>(paths.size() - shown));
-    list += (list.empty() ? "" : ", ") + name;
-  }
-  return list;
-}
-
 Reported tell_unfinished(std::span<const std::string> paths) {
   return show_error(Location::commit, Result::commit_unfinished, list_of_files(paths));
 }
 
-Result commit_exchanges(std::span<host::Exchange> exchanges) {
+/// Several go through this station's record, which also clears the records of commits that
+/// cannot be finished where this one replaces all of their files.
+Result commit_exchanges(std::span<host::Exchange> exchanges,
+                        const std::vector<std::string>& targets) {
+  const std::vector<std::string> clears =
+      exchanges.size() > 1 ? records_cleared_by(targets) : std::vector<std::string>{};
+  const bool clears_own = std::ranges::find(clears, commit_record_file().path()) != clears.end();
+  const std::string record = (clears_own ? clearing_record_file() : commit_record_file()).path();
+  const host::Site site = clears.empty() ? host::Site{} : current_site();
   std::vector<std::string> not_done;
-  const host::Status status =
-      host::Exchange::commit(exchanges, commit_record_file().path(), not_done);
+  const host::Status status = host::Exchange::commit(
+      exchanges, {.record = record, .clears = clears, .site = &site}, not_done);
   if (status == host::kUnfinished) return tell_unfinished(not_done);
+  if (status == host::kCommitting) return Result::station_committing;
+  if (status == std::errc::file_exists) return own_record_refusal();
   return status.ok() ? Result::ok : map_dos_error(FileOperation::create, status);
-}
-
-/// Finishes what processes that have ended left half done. Refuses a file that a commit which
-/// cannot be finished still needs, which would otherwise lose the contents that wait for it.
-Result ensure_not_awaited(std::initializer_list<std::string_view> names) {
-  std::vector<host::CommitEntry> waiting;
-  if (finish_interrupted_commits(&waiting) == Result::ok) return Result::ok;
-  for (const std::string_view name : names) {
-    std::string path;
-    if (!host::resolve_absolute_name(name, path).ok()) continue;
-    for (const host::CommitEntry& entry : waiting) {
-      if (entry.target == path || entry.work == path) return Result::commit_unfinished;
-    }
-  }
-  return Result::ok;
 }
 
 }  // namespace
@@ -66,7 +46,6 @@ Result Replacement::begin(const std::string& target, const Options& options) {
   committed_.reset();
   const std::string work_name =
       options.work_name.empty() ? replacement_name(target) : options.work_name;
-  if (auto result = ensure_not_awaited({target, work_name}); result != Result::ok) return result;
   target_name_ = target;
   target_slot_ = options.held;
   if (target_slot_ == Slot::none) {
@@ -83,12 +62,14 @@ Result Replacement::commit() { return commit_together(std::array{this}); }
 
 Result Replacement::commit_together(std::span<Replacement* const> replacements) {
   std::vector<host::Exchange> exchanges;
+  std::vector<std::string> targets;
   for (Replacement* each : replacements) {
     if (!each->work_.is_open()) return Result::io_error;
     exchanges.emplace_back(host_file(each->work_), host_file(each->target_slot_),
                            each->target_name_);
+    targets.push_back(each->target_name_);
   }
-  if (auto result = commit_exchanges(exchanges); result != Result::ok) return result;
+  if (auto result = commit_exchanges(exchanges, targets); result != Result::ok) return result;
 
   for (Replacement* each : replacements) {
     each->committed_ = each->work_.keep();
@@ -113,36 +94,15 @@ void ReplacementBatch::take_over(Replacement& replacement) {
 
 Result ReplacementBatch::commit() {
   std::vector<host::Exchange> exchanges;
-  for (Entry& entry : entries_) exchanges.emplace_back(entry.work, entry.target, entry.name);
-  if (auto result = commit_exchanges(exchanges); result != Result::ok) return result;
+  std::vector<std::string> targets;
+  for (Entry& entry : entries_) {
+    exchanges.emplace_back(entry.work, entry.target, entry.name);
+    targets.push_back(entry.name);
+  }
+  if (auto result = commit_exchanges(exchanges, targets); result != Result::ok) return result;
   for (Entry& entry : entries_) std::ignore = entry.work.close();  // It is on the disk already.
   entries_.clear();
   return Result::ok;
-}
-
-namespace {
-int stranded_replacers = 0;
-}  // namespace
-
-ReplacingStrandedCommits::ReplacingStrandedCommits() { ++stranded_replacers; }
-ReplacingStrandedCommits::~ReplacingStrandedCommits() { --stranded_replacers; }
-bool ReplacingStrandedCommits::active() { return stranded_replacers > 0; }
-
-Result finish_interrupted_commits(std::vector<host::CommitEntry>* waiting) {
-  std::vector<std::string> names, paths;
-  std::ignore = host::find_files(commit_record_pattern(), names);  // No folder, no record.
-  std::vector<host::CommitEntry> unfinished;
-  for (const std::string& name : names) {
-    const std::string record = user_folder() + name;
-    std::vector<host::CommitEntry> not_done;
-    const host::Status status = host::finish_commit(record, not_done);
-    if (status == host::kInUse) continue;  // Its process is still at it.
-    if (!status.ok() && status != host::kUnfinished) paths.push_back(record);
-    for (const host::CommitEntry& entry : not_done) paths.push_back(entry.target);
-    unfinished.insert(unfinished.end(), not_done.begin(), not_done.end());
-  }
-  if (waiting) *waiting = std::move(unfinished);
-  return paths.empty() ? Result::ok : tell_unfinished(paths);
 }
 
 }  // namespace korvo

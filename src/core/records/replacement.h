@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/records/record_file.h"
-#include "platform/files/commit_record.h"
+#include "core/records/recovery.h"
 
 namespace korvo {
 
@@ -93,24 +93,5 @@ class ReplacementBatch {
 
   std::list<Entry> entries_;
 };
-
-/// While one lives, this process may open the files of a commit that was cut short and cannot be
-/// finished, which every other program is refused, because what it commits is to replace them. A
-/// commit made meanwhile that replaces every file of such a commit clears that commit's record.
-class ReplacingStrandedCommits {
- public:
-  ReplacingStrandedCommits();
-  ~ReplacingStrandedCommits();
-  ReplacingStrandedCommits(const ReplacingStrandedCommits&) = delete;
-  ReplacingStrandedCommits& operator=(const ReplacingStrandedCommits&) = delete;
-
-  /// Whether one lives.
-  static bool active();
-};
-
-/// Finishes each commit at the site that a process which has ended left half done, and tells of
-/// any whose files the disk or another station keeps from being put in place (`waiting` gets
-/// those). A commit whose process still runs is left alone.
-Result finish_interrupted_commits(std::vector<host::CommitEntry>* waiting = nullptr);
 
 }  // namespace korvo

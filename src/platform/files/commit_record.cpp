@@ -1,24 +1,32 @@
 #include "platform/files/commit_record.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <tuple>
+
+#include "platform/files/descriptor.h"
 
 namespace korvo::host {
 namespace {
 
-// The record: the tag, the number of entries, each entry (the work file's device and inode, then
-// the work file's and the target's paths, each after its length), and once the record is
-// complete a checksum of everything before it. All numbers are big-endian.
-constexpr std::array<std::uint8_t, 8> kTag = {'K', 'V', 'C', 'O', 'M', 'M', 'I', 'T'};
+// The record: the tag, the number of entries, each entry (the work file's length and digest, then
+// the work file's and the target's names, each after its length), the number of records that the
+// commit clears and their names, and once the record is complete a checksum of everything before
+// it. All numbers are big-endian.
+constexpr std::array<std::uint8_t, 8> kTag = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '2'};
+/// The first form, which knew its files by device and inode: its files cannot be judged.
+constexpr std::array<std::uint8_t, 8> kFirstTag = {'K', 'V', 'C', 'O', 'M', 'M', 'I', 'T'};
 
 // The widths of the record's numbers, in bytes.
-constexpr int kCountWidth = 4;     ///< The number of files.
-constexpr int kIdentityWidth = 8;  ///< A device or an inode.
-constexpr int kLengthWidth = 2;    ///< A path's.
+constexpr int kCountWidth = 4;   ///< Of files, or of records cleared.
+constexpr int kSizeWidth = 8;    ///< A length, a digest, or in the first form a device or inode.
+constexpr int kLengthWidth = 2;  ///< A name's.
 constexpr int kSumWidth = 4;
 
 /// No commit names more files than would fill this.
@@ -63,8 +71,10 @@ class Reader {
   }
 
   bool take(CommitEntry& entry) {
-    return take(entry.device, kIdentityWidth) && take(entry.inode, kIdentityWidth) &&
-           take(entry.work) && take(entry.target);
+    std::uint64_t size = 0;
+    if (!take(size, kSizeWidth) || !take(entry.digest, kSizeWidth)) return false;
+    entry.size = static_cast<std::int64_t>(size);
+    return take(entry.work) && take(entry.target);
   }
 
   std::size_t at() const { return at_; }
@@ -78,76 +88,205 @@ class Reader {
 };
 
 struct Contents {
+  bool is_record = false;  ///< Its tag is whole.
+  bool is_judged_by_contents = true;
   std::vector<CommitEntry> entries;  ///< Those that were whole, when the record is not complete.
+  std::vector<std::string> clears;
   bool complete = false;
 };
 
 Contents contents_of(Data bytes) {
   Contents contents;
   Reader reader(bytes);
-  std::uint64_t tag = 0, count = 0, sum = 0;
-  if (!reader.take(tag, kTag.size()) || !std::ranges::equal(bytes.first(kTag.size()), kTag) ||
-      !reader.take(count, kCountWidth))
-    return contents;
+  std::uint64_t tag = 0, count = 0, cleared = 0, sum = 0;
+  if (!reader.take(tag, kTag.size())) return contents;
+  contents.is_judged_by_contents = std::ranges::equal(bytes.first(kTag.size()), kTag);
+  contents.is_record =
+      contents.is_judged_by_contents || std::ranges::equal(bytes.first(kTag.size()), kFirstTag);
+  if (!contents.is_record || !reader.take(count, kCountWidth)) return contents;
+  // The first form has the same shape, with a device and an inode where a length and a digest are.
   for (CommitEntry entry; contents.entries.size() < count && reader.take(entry);)
     contents.entries.push_back(entry);
+  if (contents.entries.size() < count) return contents;
+  if (contents.is_judged_by_contents && reader.take(cleared, kCountWidth)) {
+    for (std::string name; contents.clears.size() < cleared && reader.take(name);)
+      contents.clears.push_back(name);
+  }
   const std::size_t summed = reader.at();
-  contents.complete = contents.entries.size() == count && reader.take(sum, kSumWidth) &&
-                      reader.at_end() && sum == checksum_of(bytes.first(summed));
+  contents.complete = reader.take(sum, kSumWidth) && reader.at_end() &&
+                      sum == checksum_of(bytes.first(summed)) && contents.clears.size() == cleared;
   return contents;
 }
 
-/// Whether `entry`'s work file is still there, under its own name.
-bool is_waiting(const CommitEntry& entry) {
-  std::uint64_t device = 0, inode = 0;
-  return identify_file(entry.work, device, inode).ok() && device == entry.device &&
-         inode == entry.inode;
-}
-
-/// Deletes each work file that is still there.
-void undo(std::span<const CommitEntry> entries) {
-  for (const CommitEntry& entry : entries) {
-    if (is_waiting(entry)) std::ignore = std::remove(entry.work.c_str());
-  }
-}
-
-Status finish_held(File& record, std::vector<CommitEntry>& not_done) {
+Status read_whole(File& record, std::vector<std::uint8_t>& bytes) {
   std::int64_t size = 0;
   if (Status status = record.size(size); !status.ok()) return status;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(size, kLongestRecord)));
-  if (Status status = record.read(bytes, 0); !status.ok()) return status;
+  bytes.resize(static_cast<std::size_t>(std::min(size, kLongestRecord)));
+  return record.read(bytes, 0);
+}
 
-  const Contents contents = contents_of(bytes);
-  if (contents.complete) {
-    for (const CommitEntry& entry : contents.entries) {
-      // One that is no longer there has been renamed already.
-      if (is_waiting(entry) && !put_in_place(entry, Targets::to_take)) not_done.push_back(entry);
+/// A digest in four lanes, so that the multiplications need not wait for one another.
+class Digest {
+ public:
+  void add(Data bytes) {
+    std::size_t at = 0;
+    for (; at + kBlock <= bytes.size(); at += kBlock) {
+      for (std::size_t lane = 0; lane < lanes_.size(); ++lane)
+        mix(lanes_[lane], word_at(bytes, at + 8 * lane));
     }
-    sync_target_folders(contents.entries, not_done);
-  } else {
-    undo(contents.entries);
+    for (; at < bytes.size(); ++at) mix(lanes_[0], bytes[at] | std::uint64_t{1} << 8);
+    length_ += bytes.size();
   }
-  return not_done.empty() ? record.remove() : Status(kUnfinished);
+
+  std::uint64_t value() const {
+    std::uint64_t value = length_;
+    for (const std::uint64_t lane : lanes_) mix(value, lane);
+    return value;
+  }
+
+  /// A whole number of blocks; anything added after a smaller piece is mixed byte by byte.
+  static constexpr std::size_t kBlock = 32;
+
+ private:
+  static std::uint64_t word_at(Data bytes, std::size_t at) {
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = word << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return word;
+  }
+
+  static void mix(std::uint64_t& lane, std::uint64_t word) {
+    lane = (lane ^ word) * 0x9E3779B97F4A7C15U;
+    lane ^= lane >> 29;
+  }
+
+  std::array<std::uint64_t, 4> lanes_ = {1, 2, 3, 4};
+  std::uint64_t length_ = 0;
+};
+
+/// The contents of the plain file `path`, not followed through a link; `false` for anything else.
+bool measure_file(const std::string& path, std::int64_t& size, std::uint64_t& digest) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return false;
+  struct stat facts {};
+  const bool measured = fstat(descriptor, &facts) == 0 && S_ISREG(facts.st_mode) &&
+                        measure_contents(descriptor, size, digest).ok();
+  ::close(descriptor);
+  return measured;
+}
+
+bool is_there(const std::string& path) {
+  struct stat facts {};
+  return lstat(path.c_str(), &facts) == 0 || errno != ENOENT;
+}
+
+/// Where a commit's file stands now.
+enum class State {
+  waiting,  ///< Its work file is there, and is the one recorded.
+  done,     ///< Its work file is gone, and its target is that file.
+  neither,
+};
+
+State state_of(const CommitEntry& entry) {
+  std::int64_t size = 0;
+  std::uint64_t digest = 0;
+  const auto is_recorded = [&](const std::string& path) {
+    return measure_file(path, size, digest) && size == entry.size && digest == entry.digest;
+  };
+  if (is_there(entry.work)) return is_recorded(entry.work) ? State::waiting : State::neither;
+  return is_recorded(entry.target) ? State::done : State::neither;
+}
+
+std::string name_in_folder(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+/// A file of the site's: a work file's name, beside its target, in one of the site's folders.
+bool is_sites_own(const CommitEntry& entry, const Site& site) {
+  const std::string folder = folder_of(entry.target);
+  if (folder_of(entry.work) != folder || entry.work == entry.target ||
+      !site.names_work_file(name_in_folder(entry.work), name_in_folder(entry.target)))
+    return false;
+  const std::string where = comparable_path(folder + ".");
+  return std::ranges::any_of(site.folders, [&](const std::string& site_folder) {
+    return comparable_path(folder_of(site_folder) + ".") == where;
+  });
+}
+
+std::vector<std::string> targets_of(std::span<const CommitEntry> entries) {
+  std::vector<std::string> targets;
+  for (const CommitEntry& entry : entries) targets.push_back(entry.target);
+  return targets;
+}
+
+/// Deletes the work file of `entry` where it is still as the record has it.
+void delete_work_file(const CommitEntry& entry) {
+  File work;
+  if (state_of(entry) == State::waiting && work.open(entry.work, Sharing::exclusive).ok())
+    std::ignore = work.remove();
+}
+
+/// Takes every target, and puts in place every file that waits, or none.
+void carry_out(const Contents& contents, const Site& site, Recovery& recovery) {
+  std::vector<File> held(contents.entries.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const Status status = held[i].open(contents.entries[i].target, Sharing::exclusive);
+    if (!status.ok() && status != std::errc::no_such_file_or_directory)
+      recovery.verdict = Verdict::held;
+  }
+  if (recovery.verdict == Verdict::held) {
+    for (const CommitEntry& entry : contents.entries) {
+      if (is_there(entry.work)) recovery.named.push_back(entry.target);
+    }
+    return;
+  }
+
+  std::vector<CommitEntry> waiting;
+  for (const CommitEntry& entry : contents.entries) {
+    const State state = state_of(entry);
+    if (state == State::neither) recovery.named.push_back(entry.target);
+    if (state == State::waiting) waiting.push_back(entry);
+  }
+  if (!recovery.named.empty()) {
+    recovery.verdict = Verdict::stranded;
+    return;
+  }
+
+  std::vector<CommitEntry> not_done;
+  for (const CommitEntry& entry : waiting) {
+    if (!put_in_place(entry)) not_done.push_back(entry);
+  }
+  sync_target_folders(contents.entries, not_done);
+  if (!not_done.empty()) {
+    recovery.verdict = Verdict::held;
+    recovery.named = targets_of(not_done);
+    return;
+  }
+  clear_records(contents.clears, site);
 }
 
 }  // namespace
 
-Status CommitRecord::begin(std::string_view name, std::span<const CommitEntry> entries) {
-  std::vector<CommitEntry> not_done;
-  if (Status status = finish_commit(name, not_done); !status.ok())
-    return status == kUnfinished ? Status(kInUse) : status;
+Status CommitRecord::begin(std::string_view name, std::span<const CommitEntry> entries,
+                           std::span<const std::string> clears, const File* rights_from) {
   Status status = file_.open(name, Sharing::exclusive, Creation::only_new);
-  if (status == std::errc::file_exists) return kInUse;  // Another process of this station's.
+  if (status == std::errc::file_exists) {
+    File other;
+    return other.open(name, Sharing::exclusive) == kInUse ? Status(kCommitting) : status;
+  }
   if (!status.ok()) return status;
+  // Any station may have to finish it.
+  if (rights_from && rights_from->is_open()) {
+    if (status = copy_access_rights(*rights_from, file_); !status.ok()) return status;
+  }
 
   bytes_.assign(kTag.begin(), kTag.end());
   put(bytes_, entries.size(), kCountWidth);
   for (const CommitEntry& entry : entries) {
-    put(bytes_, entry.device, kIdentityWidth);
-    put(bytes_, entry.inode, kIdentityWidth);
+    put(bytes_, static_cast<std::uint64_t>(entry.size), kSizeWidth);
+    put(bytes_, entry.digest, kSizeWidth);
     put(bytes_, entry.work);
     put(bytes_, entry.target);
   }
+  put(bytes_, clears.size(), kCountWidth);
+  for (const std::string& cleared : clears) put(bytes_, cleared);
   return file_.write(bytes_, 0);
 }
 
@@ -167,19 +306,30 @@ Status CommitRecord::remove() { return file_.is_open() ? file_.remove() : Status
 
 void CommitRecord::keep() { std::ignore = file_.close(); }
 
-bool put_in_place(const CommitEntry& entry, Targets targets) {
-  // Nobody may go on using the old file once it is replaced.
-  File held;
-  const Status status =
-      targets == Targets::held ? Status() : held.open(entry.target, Sharing::exclusive);
-  if (!status.ok() && status != std::errc::no_such_file_or_directory) return false;
+Status measure_contents(int descriptor, std::int64_t& size, std::uint64_t& digest) {
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  static_assert(kChunk % Digest::kBlock == 0);
+  std::vector<std::uint8_t> chunk(kChunk);
+  Digest sum;
+  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(kChunk)) {
+    std::size_t count = 0;
+    if (Status status = read_descriptor(descriptor, chunk, offset, count); !status.ok())
+      return status;
+    sum.add(Data(chunk).first(count));
+    if (count < kChunk) {
+      size = offset + static_cast<std::int64_t>(count);
+      digest = sum.value();
+      return {};
+    }
+  }
+}
+
+bool put_in_place(const CommitEntry& entry) {
   return std::rename(entry.work.c_str(), entry.target.c_str()) == 0;
 }
 
 void sync_target_folders(std::span<const CommitEntry> entries, std::vector<CommitEntry>& not_done) {
-  std::vector<std::string> targets;
-  for (const CommitEntry& entry : entries) targets.push_back(entry.target);
-  for (const std::string& folder : folders_of(targets)) {
+  for (const std::string& folder : folders_of(targets_of(entries))) {
     if (sync_folder_of(folder).ok()) continue;
     for (const CommitEntry& entry : entries) {
       if (folder_of(entry.target) == folder &&
@@ -189,20 +339,66 @@ void sync_target_folders(std::span<const CommitEntry> entries, std::vector<Commi
   }
 }
 
-Status finish_commit(std::string_view name, std::vector<CommitEntry>& not_done) {
-  not_done.clear();
+Status recover_commit(std::string_view name, const Site& site, Recovery& recovery) {
+  recovery = {};
   File record;
-  const Status status = record.open(name, Sharing::exclusive);
+  Status status = record.open(name, Sharing::exclusive);
   if (status == std::errc::no_such_file_or_directory) return {};
-  return status.ok() ? finish_held(record, not_done) : status;
+  if (status == kInUse) recovery.verdict = Verdict::live;
+  if (!status.ok()) return status == kInUse ? Status() : status;
+
+  std::vector<std::uint8_t> bytes;
+  if (status = read_whole(record, bytes); !status.ok()) return status;
+  const Contents contents = contents_of(bytes);
+  recovery.entries = contents.entries;
+  if (!std::ranges::all_of(contents.entries,
+                           [&](const CommitEntry& entry) { return is_sites_own(entry, site); })) {
+    recovery.verdict = Verdict::foreign;
+    recovery.named.emplace_back(name);
+    return {};
+  }
+
+  if (!contents.complete) {
+    // Nothing has been put in place yet.
+    if (contents.is_judged_by_contents) {
+      for (const CommitEntry& entry : contents.entries) delete_work_file(entry);
+    }
+  } else if (!contents.is_judged_by_contents) {
+    recovery.verdict = Verdict::stranded;
+    recovery.named = targets_of(contents.entries);
+  } else {
+    carry_out(contents, site, recovery);
+  }
+  return recovery.verdict == Verdict::finished ? record.remove() : Status();
 }
 
-Status identify_file(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
-  struct stat facts {};
-  if (stat(path.c_str(), &facts) != 0) return Status::last();
-  device = facts.st_dev;
-  inode = facts.st_ino;
-  return {};
+bool read_commit_entries(std::string_view name, std::vector<CommitEntry>& entries) {
+  File record;
+  std::vector<std::uint8_t> bytes;
+  if (!record.open(name, Sharing::shared).ok() || !read_whole(record, bytes).ok()) return false;
+  entries = contents_of(bytes).entries;
+  return !entries.empty();
+}
+
+void clear_records(std::span<const std::string> clears, const Site& site) {
+  for (const std::string& name : clears) {
+    File record;
+    std::vector<std::uint8_t> bytes;
+    if (!record.open(name, Sharing::exclusive).ok() || !read_whole(record, bytes).ok()) continue;
+    const Contents contents = contents_of(bytes);
+    if (!contents.is_record) continue;
+    for (const CommitEntry& entry : contents.entries) {
+      if (contents.is_judged_by_contents && is_sites_own(entry, site)) delete_work_file(entry);
+    }
+    std::ignore = record.remove();
+  }
+}
+
+std::string comparable_path(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path found =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return error ? path : found.string();
 }
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }

@@ -1,8 +1,5 @@
 #include "platform/files/exchange.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -12,38 +9,23 @@
 #include "platform/names.h"
 
 namespace korvo::host {
-namespace {
-
-/// Stations may be different users, who share their files through the group.
-Status copy_access_rights(int from, int to) {
-  struct stat facts {};
-  if (fstat(from, &facts) != 0) return Status::last();
-  constexpr auto kSameOwner = static_cast<uid_t>(-1);
-  // Only root may give a file away, and only a member may choose the group.
-  if (fchown(to, facts.st_uid, facts.st_gid) != 0)
-    std::ignore = fchown(to, kSameOwner, facts.st_gid);
-  if (fchmod(to, facts.st_mode & ACCESSPERMS) != 0 && errno != EPERM) return Status::last();
-  return {};
-}
-
-}  // namespace
 
 Exchange::Exchange(File& work, const File& target, std::string_view name)
     : work_(&work), target_(&target), name_(name) {}
 
-Status Exchange::commit(std::span<Exchange> exchanges, std::string_view record_name,
+Status Exchange::commit(std::span<Exchange> exchanges, const CommitPlan& plan,
                         std::vector<std::string>& not_done) {
   not_done.clear();
   for (Exchange& exchange : exchanges) {
     if (Status status = exchange.prepare(); !status.ok()) return status;
   }
   if (exchanges.size() == 1) return exchanges.front().commit_alone();
-  return commit_recorded(exchanges, record_name, not_done);
+  return commit_recorded(exchanges, plan, not_done);
 }
 
 Status Exchange::prepare() {
-  if (Status status = resolve_absolute_name(name_, path_); !status.ok()) return status;
-  if (Status status = resolve_absolute_name(work_->path_, work_path_); !status.ok()) return status;
+  if (Status status = resolve_name(name_, path_); !status.ok()) return status;
+  work_path_ = work_->path_;
   // Nothing may be decided on a work file that something else has deleted or replaced.
   if (!work_->name_leads_here()) return std::errc::no_such_file_or_directory;
   // The work file's name is put on the disk with the commit, or is gone after the rename.
@@ -54,7 +36,7 @@ Status Exchange::prepare() {
   std::error_code error;
   if (std::filesystem::is_symlink(path_, error)) path_ = std::filesystem::canonical(path_, error);
   if (error) return static_cast<std::errc>(error.value());
-  return copy_access_rights(target_->descriptor_, work_->descriptor_);
+  return copy_access_rights(*target_, *work_);
 }
 
 Status Exchange::commit_alone() {
@@ -69,36 +51,43 @@ Status Exchange::commit_alone() {
   return {};
 }
 
-Status Exchange::commit_recorded(std::span<Exchange> exchanges, std::string_view record_name,
+Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
                                  std::vector<std::string>& not_done) {
   std::vector<CommitEntry> entries;
-  std::vector<std::string> targets;
+  std::vector<std::string> names;
+  const File* rights_from = nullptr;
   for (const Exchange& exchange : exchanges) {
-    struct stat facts {};
-    if (fstat(exchange.work_->descriptor_, &facts) != 0) return Status::last();
-    entries.push_back({exchange.work_path_, exchange.path_, facts.st_dev, facts.st_ino});
-    targets.push_back(exchange.path_);
+    CommitEntry& entry = entries.emplace_back(exchange.work_path_, exchange.path_);
+    if (Status status = exchange.work_->flush(); !status.ok()) return status;
+    if (Status status = measure_contents(exchange.work_->descriptor_, entry.size, entry.digest);
+        !status.ok())
+      return status;
+    names.push_back(exchange.path_);
+    names.push_back(exchange.work_path_);
+    if (!rights_from && exchange.target_->is_open()) rights_from = exchange.target_;
   }
+  names.emplace_back(plan.record);
+
   CommitRecord record;
-  Status status = record.begin(record_name, entries);
+  Status status = record.begin(plan.record, entries, plan.clears, rights_from);
   for (Exchange& exchange : exchanges) {
     if (status.ok()) status = exchange.work_->sync();
   }
-  if (status.ok()) status = record.complete(folders_of(targets));
+  if (status.ok()) status = record.complete(folders_of(names));
   if (!status.ok()) {
     std::ignore = record.remove();
     return status;
   }
 
   // Decided: from here on the commit only goes forward, unless nothing has changed yet.
-  if (!put_in_place(entries.front(), Targets::held)) {
+  if (!put_in_place(entries.front())) {
     status = Status::last();
     std::ignore = record.remove();
     return status;
   }
   std::vector<CommitEntry> waiting;
   for (const CommitEntry& entry : std::span(entries).subspan(1)) {
-    if (!put_in_place(entry, Targets::held)) waiting.push_back(entry);
+    if (!put_in_place(entry)) waiting.push_back(entry);
   }
   sync_target_folders(entries, waiting);
   if (!waiting.empty()) {
@@ -107,6 +96,7 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, std::string_view
     for (const CommitEntry& entry : waiting) not_done.push_back(entry.target);
     return kUnfinished;
   }
+  if (plan.site) clear_records(plan.clears, *plan.site);
   std::ignore = record.remove();  // One left behind names only work files that are gone.
   for (Exchange& exchange : exchanges) exchange.finish();
   return {};

@@ -4,9 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/commit_record.h"
 #include "platform/files/file.h"
 
 namespace korvo::host {
+
+/// How a commit of several files is recorded.
+struct CommitPlan {
+  std::string_view record;  ///< The record's name.
+  /// Records of commits that could not be finished, which this one makes obsolete: they are
+  /// deleted, with their work files, once it has been carried out.
+  std::span<const std::string> clears{};
+  const Site* site = nullptr;  ///< Needed where there is something to clear.
+};
 
 /// Puts a finished work file in the place of its target by one rename.
 class Exchange {
@@ -17,26 +27,26 @@ class Exchange {
   /// Carries out `exchanges`. On success the new files are on the disk with their targets' group
   /// and permissions, and each work handle is open on its new name.
   ///
-  /// Several go through the commit record `record_name`. A failure before the record is complete
+  /// Several go through a commit record, as `plan` says. A failure before the record is complete
   /// leaves every target as it was. After that the commit only goes forward: should the disk
   /// refuse a file then, the result is `kUnfinished`, `not_done` names the targets that may not
   /// hold their new contents yet, and the record stays, so that the next program puts them in
   /// place. The work handles are then closed, and the caller must not delete their files.
-  static Status commit(std::span<Exchange> exchanges, std::string_view record_name,
+  static Status commit(std::span<Exchange> exchanges, const CommitPlan& plan,
                        std::vector<std::string>& not_done);
 
  private:
   Status prepare();
   Status commit_alone();
-  static Status commit_recorded(std::span<Exchange> exchanges, std::string_view record_name,
+  static Status commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
                                 std::vector<std::string>& not_done);
   void finish();
 
   File* work_;
   const File* target_;
   std::string name_;
-  std::string path_;       ///< The target's, absolute.
-  std::string work_path_;  ///< Absolute.
+  std::string path_;  ///< The target's host path, as the site names it.
+  std::string work_path_;
 };
 
 }  // namespace korvo::host

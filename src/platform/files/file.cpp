@@ -44,7 +44,15 @@ File::~File() {
 Status File::open(std::string_view name, Sharing sharing, Creation creation, Naming naming) {
   if (Status status = resolve_name(name, path_, naming); !status.ok()) return status;
   for (;;) {
-    if (Status status = open_descriptor(creation); !status.ok()) return status;
+    if (Status status = open_descriptor(creation);
+        status == std::errc::file_exists && creation == Creation::afresh) {
+      if (status = remove_file(path_);
+          !status.ok() && status != std::errc::no_such_file_or_directory)
+        return status;
+      continue;
+    } else if (!status.ok()) {
+      return status;
+    }
     Status status = claim(sharing);
     // The previous holder may have deleted or replaced the file between the open and the lock.
     const bool outdated = status.ok() && !name_leads_here();
@@ -58,7 +66,7 @@ Status File::open(std::string_view name, Sharing sharing, Creation creation, Nam
 Status File::open_descriptor(Creation creation) {
   int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (creation != Creation::never) flags |= O_CREAT;
-  if (creation == Creation::only_new) flags |= O_EXCL;
+  if (creation == Creation::only_new || creation == Creation::afresh) flags |= O_EXCL;
   name_is_new_ = creation != Creation::never;
   descriptor_ = ::open(path_.c_str(), flags, kNewFileMode);
   return is_open() ? Status() : Status::last();
@@ -165,6 +173,18 @@ bool File::is_locked_elsewhere(std::int64_t offset, std::int64_t length) const {
   if (cache_) return false;
   flock request = region(F_WRLCK, offset, length);
   return fcntl(descriptor_, F_OFD_GETLK, &request) == 0 && request.l_type != F_UNLCK;
+}
+
+Status copy_access_rights(const File& from, const File& to) {
+  struct stat facts {};
+  if (fstat(from.descriptor_, &facts) != 0) return Status::last();
+  constexpr auto kSameOwner = static_cast<uid_t>(-1);
+  // Only root may give a file away, and only a member may choose the group.
+  if (fchown(to.descriptor_, facts.st_uid, facts.st_gid) != 0)
+    std::ignore = fchown(to.descriptor_, kSameOwner, facts.st_gid);
+  if (fchmod(to.descriptor_, facts.st_mode & ACCESSPERMS) != 0 && errno != EPERM)
+    return Status::last();
+  return {};
 }
 
 Status remove_file(std::string_view name) {

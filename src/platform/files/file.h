@@ -22,6 +22,9 @@ enum class Creation {
   if_missing,
   only_new,
   emptied,  ///< Created, or emptied once it is certain that nobody else has it open.
+  /// Created anew: an older file of the name is deleted once nobody else has it open, so that
+  /// whatever has been known of that one is never true of the new file.
+  afresh,
 };
 
 /// A file open for reading and writing.
@@ -71,6 +74,7 @@ class File {
 
  private:
   friend class Exchange;
+  friend Status copy_access_rights(const File& from, const File& to);
 
   Status open_descriptor(Creation creation);
   Status claim(Sharing sharing);
@@ -82,6 +86,10 @@ class File {
   bool name_is_new_ = false;
   std::unique_ptr<FileCache> cache_;
 };
+
+/// Gives `to` the group and permissions of `from`: stations may be different users, who share
+/// their files through the group.
+Status copy_access_rights(const File& from, const File& to);
 
 /// `kInUse` while anyone holds the file open.
 Status remove_file(std::string_view name);

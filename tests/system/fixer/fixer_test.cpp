@@ -273,8 +273,8 @@ TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
   EXPECT_EQ(read_records(kReceivables, 1)[master][18], FieldValue("C3"));
 }
 
+// The program itself finishes it as soon as it opens a file again, or else the next one does.
 TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsFinishedByTheNextProgram) {
-  const std::string before = site.read(kCustomers);
   Launch failing = fixer();
   failing.prefix = {"strace", "-o", "/dev/null", "-e", "inject=rename:error=ENOSPC:when=6"};
   {
@@ -285,7 +285,6 @@ TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsFinishedByTheNextProgram) {
     ASSERT_TRUE(enter(terminal, {""}));
     EXPECT_FALSE(terminal.shows("Done.") || terminal.shows("Reorganize")) << terminal.picture();
   }
-  EXPECT_EQ(site.read(kCustomers), before);
 
   Terminal next(fixer());
   ASSERT_TRUE(next.settle());
