@@ -120,7 +120,7 @@ class DictionaryCreation {
     return {};
   }
 
-  /// After a failure none stays, the DS dictionary first, without which there is no company.
+  /// After a failure none of them stays. DS.DAT goes first: without it there is no company.
   TemplateCopyOutcome check_reading_back() const {
     const auto unread = std::ranges::find_if_not(made_, [](const Dictionary& dictionary) {
       return reads_back(dictionary.name, dictionary.image);
