@@ -48,40 +48,67 @@ Result write_data_part(const PartExtent& part, Slot header_source, Slot file) {
 
 struct Failure {
   Result result = Result::ok;
-  std::string name{};
+  std::string name{};  ///< Empty when the failure has been shown or needs no name.
+  int file = 0;
 };
 
-Failure replace_data_file(const CompanyId& id, int file, const InitializeOptions& options) {
-  const FileName dictionary_name = file_dictionary_file(id);
-  OpenFile held;
-  FileDictionary dictionary;
-  Result result = open_file_dictionary(id, OpenMode::exclusive, held, dictionary);
-  if (result == Result::ok && dictionary.parts_of(file).empty())
-    result = Result::file_not_described;
-  if (result != Result::ok) return {result, dictionary_name.name};
+/// Builds each data file in a work file of its own, then puts them all in place with FR.DAT.
+class CompanyInitialization {
+ public:
+  CompanyInitialization(const CompanyId& id, const InitializeOptions& options)
+      : id_(id), options_(options), dictionary_name_(file_dictionary_file(id)) {}
 
-  std::string folder;
-  result = read_path_table_entry(dictionary.find(file)->record.path_code, folder);
-  if (result != Result::ok) return {result};
-  const FileName name = data_file(id, file, folder);
-  options.on_start(name);
+  Failure run(std::span<const int> files) {
+    if (std::ranges::all_of(files, [](int file) { return file == kWorkFolderFile; })) return {};
+    Result result = open_file_dictionary(id_, OpenMode::exclusive, held_, dictionary_);
+    if (result != Result::ok) return {result, dictionary_name_.name};
+    for (const int file : files) {
+      if (file == kWorkFolderFile) continue;
+      if (Failure failure = build(file); failure.result != Result::ok) return failure;
+    }
+    if (first_.file == 0) return {};
 
-  Replacement data;
-  result = data.begin(name);
-  const Slot header_source = options.keeps_header_fields ? data.target() : Slot::none;
-  if (result == Result::ok)
-    result = build_empty_data_file(dictionary, file, data, {.header_source = header_source});
-  if (result == Result::ok) result = flush_record_file(data);
-  if (result != Result::ok) return {result, name};
+    Replacement updated;
+    result = updated.begin(dictionary_name_, {.held = held_});
+    if (result == Result::ok) result = write_file_dictionary(dictionary_, updated);
+    if (result == Result::ok) result = flush_record_file(updated);
+    if (result != Result::ok) return {result, dictionary_name_.name};
+    batch_.take_over(updated);
+    first_.result = batch_.commit();
+    return first_;
+  }
 
-  Replacement updated;
-  result = updated.begin(dictionary_name, {.held = held});
-  if (result == Result::ok) result = write_file_dictionary(dictionary, updated);
-  if (result == Result::ok) result = flush_record_file(updated);
-  if (result != Result::ok) return {result, dictionary_name.name};
+ private:
+  Failure build(int file) {
+    if (dictionary_.parts_of(file).empty())
+      return {Result::file_not_described, dictionary_name_.name, file};
+    std::string folder;
+    Result result = read_path_table_entry(dictionary_.find(file)->record.path_code, folder);
+    if (result != Result::ok) return {result, {}, file};
+    const FileName name = data_file(id_, file, folder);
+    options_.on_start(name);
 
-  return {Replacement::commit_together(std::array{&data, &updated}), name};
-}
+    Replacement data;
+    result = data.begin(name);
+    const Slot header_source = options_.keeps_header_fields ? data.target() : Slot::none;
+    if (result == Result::ok)
+      result = build_empty_data_file(dictionary_, file, data, {.header_source = header_source});
+    if (result == Result::ok) result = flush_record_file(data);
+    if (result != Result::ok) return {result, name, file};
+    // Out of the slots, which would not hold a work file and a target for every file.
+    batch_.take_over(data);
+    if (first_.file == 0) first_ = {Result::ok, name, file};
+    return {};
+  }
+
+  const CompanyId& id_;
+  const InitializeOptions& options_;
+  const FileName dictionary_name_;
+  OpenFile held_;
+  FileDictionary dictionary_;
+  ReplacementBatch batch_;
+  Failure first_;  ///< The first data file built, which a failed commit is told under.
+};
 
 }  // namespace
 
@@ -103,12 +130,16 @@ Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
   return Result::ok;
 }
 
-Result initialize_data_file(const CompanyId& id, int file, const InitializeOptions& options) {
-  if (file == kWorkFolderFile) return Result::ok;
+InitializeOutcome initialize_data_files(const CompanyId& id, std::span<const int> files,
+                                        const InitializeOptions& options) {
   // The message waits for a key, so it comes only when the files have been let go.
-  const Failure failure = replace_data_file(id, file, options);
-  if (failure.name.empty()) return failure.result;
-  return show_error(Location::initializer, failure.result, failure.name);
+  const Failure failure = CompanyInitialization(id, options).run(files);
+  if (failure.result == Result::ok || failure.name.empty()) return {failure.result, failure.file};
+  return {show_error(Location::initializer, failure.result, failure.name), failure.file};
+}
+
+Result initialize_data_file(const CompanyId& id, int file, const InitializeOptions& options) {
+  return initialize_data_files(id, std::array{file}, options).result;
 }
 
 }  // namespace korvo

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "core/dictionary/file_dictionary.h"
 #include "core/file_names.h"
@@ -32,8 +33,20 @@ struct InitializeOptions {
   std::function<void(const FileName&)> on_start = [](const FileName&) {};
 };
 
-/// Replaces a company's data file by an empty one and brings FR.DAT in line: both or, after a
-/// failure, neither. File 99 is passed over. Every failure but `kNoSuchPath` has been shown.
+struct [[nodiscard]] InitializeOutcome {
+  Result result = Result::ok;
+  int file = 0;  ///< The data file at fault; 0 when it is FR.DAT.
+
+  bool ok() const { return result == Result::ok; }
+};
+
+/// Replaces a company's data files by empty ones and brings FR.DAT in line, in one commit: all of
+/// them or, after a failure, none. File 99 is passed over. Every failure but `kNoSuchPath` has
+/// been shown.
+InitializeOutcome initialize_data_files(const CompanyId& id, std::span<const int> files,
+                                        const InitializeOptions& options = {});
+
+/// The same for one data file.
 Result initialize_data_file(const CompanyId& id, int file, const InitializeOptions& options = {});
 
 }  // namespace korvo

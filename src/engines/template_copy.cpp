@@ -1,5 +1,7 @@
 #include "engines/template_copy.h"
 
+#include <algorithm>
+#include <list>
 #include <tuple>
 #include <vector>
 
@@ -70,33 +72,69 @@ bool reads_back(const FileName& name, const Image& image) {
   return opened == Result::ok && read_bytes(stored, 0, file) == Result::ok && stored == image;
 }
 
-Result write_dictionary(const FileName& name, const Image& image) {
-  Replacement replacement;
-  Result result = replacement.begin(name);
-  if (result == Result::ok) result = write_bytes(image, 0, replacement);
-  if (result == Result::ok) result = replacement.commit();
-  if (result != Result::ok) return result;
-
-  replacement.take_new_file().reset();
-  if (reads_back(name, image)) return Result::ok;
-  std::ignore = delete_record_file(name);
-  return Result::disk_full;
-}
-
 /// A file that another station holds is there.
 Result look_for(const FileName& name) {
   const Result result = probe_record_file(name);
   return result == Result::file_in_use ? Result::ok : result;
 }
 
-TemplateCopyOutcome create_dictionary(const TemplateCopy& request, const FileName& name,
-                                      const Image& image) {
-  if (request.purpose == Purpose::repair) {
-    if (auto result = look_for(name); result != Result::not_found) return {result, name};
+struct Dictionary {
+  FileName name;
+  const Image& image;
+};
+
+/// Those of `wanted` that are to be made, in one commit, so that a company never has one of its
+/// dictionaries new and the other missing or old.
+class DictionaryCreation {
+ public:
+  explicit DictionaryCreation(const TemplateCopy& request) : request_(request) {}
+
+  TemplateCopyOutcome run(std::span<const Dictionary> wanted) {
+    for (const Dictionary& dictionary : wanted) {
+      if (request_.purpose == Purpose::repair) {
+        const Result result = look_for(dictionary.name);
+        if (result == Result::ok) continue;
+        if (result != Result::not_found) return {result, dictionary.name};
+      }
+      if (auto outcome = write(dictionary); !outcome.ok()) return outcome;
+    }
+    if (made_.empty()) return {};
+
+    std::vector<Replacement*> replacements;
+    for (Replacement& replacement : replacements_) replacements.push_back(&replacement);
+    if (auto result = Replacement::commit_together(replacements); result != Result::ok)
+      return {result, made_.front().name};
+    for (Replacement& replacement : replacements_) replacement.take_new_file().reset();
+    return check_reading_back();
   }
-  request.on_create(name);
-  return {write_dictionary(name, image), name};
-}
+
+ private:
+  TemplateCopyOutcome write(const Dictionary& dictionary) {
+    request_.on_create(dictionary.name);
+    Replacement& replacement = replacements_.emplace_back();
+    Result result = replacement.begin(dictionary.name);
+    if (result == Result::ok) result = write_bytes(dictionary.image, 0, replacement);
+    if (result == Result::ok) result = flush_record_file(replacement);
+    if (result != Result::ok) return {result, dictionary.name};
+    made_.push_back(dictionary);
+    return {};
+  }
+
+  /// After a failure none of them stays. DS.DAT goes first: without it there is no company.
+  TemplateCopyOutcome check_reading_back() const {
+    const auto unread = std::ranges::find_if_not(made_, [](const Dictionary& dictionary) {
+      return reads_back(dictionary.name, dictionary.image);
+    });
+    if (unread == made_.end()) return {};
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made)
+      std::ignore = delete_record_file(made->name);
+    return {Result::disk_full, unread->name};
+  }
+
+  const TemplateCopy& request_;
+  std::list<Replacement> replacements_;
+  std::vector<Dictionary> made_;
+};
 
 }  // namespace
 
@@ -135,8 +173,8 @@ TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request) {
   result = make_company_dictionary(ds_source, request, program_code, ds_image);
   if (result != Result::ok) return {result, ds_template};
 
-  const auto outcome = create_dictionary(request, file_dictionary_file(request.id), fr_image);
-  return outcome.ok() ? create_dictionary(request, ds, ds_image) : outcome;
+  const Dictionary dictionaries[] = {{file_dictionary_file(request.id), fr_image}, {ds, ds_image}};
+  return DictionaryCreation(request).run(dictionaries);
 }
 
 }  // namespace korvo

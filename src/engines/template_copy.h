@@ -42,8 +42,8 @@ struct [[nodiscard]] TemplateCopyOutcome {
 /// `ok` only when there is certainly no such company: `company_exists`, or what hinders the look.
 Result check_company_exists(const CompanyId& id);
 
-/// FR.DAT comes first, since a company counts as installed once it has its DS.DAT. Each appears
-/// complete or not at all. The application is not registered here.
+/// FR.DAT and DS.DAT are put in place together, complete, or neither is: a company counts as
+/// installed once it has its DS.DAT. The application is not registered here.
 TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request);
 
 }  // namespace korvo

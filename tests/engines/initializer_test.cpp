@@ -137,5 +137,47 @@ TEST_F(InitializerTest, RefusesAFileThatIsInUseOrBadlyDescribed) {
   EXPECT_EQ(site.read(kDataPath), "the books");
 }
 
+TEST_F(InitializerTest, PutsEveryFileOfACompanyInPlaceAtOnceOrNone) {
+  // More files than there are slots for a work file and a target each.
+  std::string source;
+  std::vector<int> files;
+  for (int file = 1; file <= 60; ++file) {
+    source +=
+        format_to_buffer("file %d Master%d records=2 length=20\n  fields 5:T10\n", file, file);
+    files.push_back(file);
+  }
+  install_company(kReceivables, source);
+  for (const int file : files) add_record(open_file(kReceivables, file), {{5, "Books"}});
+  const auto kept = [&] {
+    std::string bytes = site.read("USER/KVAR01FR.DAT");
+    for (const int file : files) bytes += site.read(data_file(kReceivables, file, "DATA/").path());
+    return bytes;
+  };
+  const std::string before = kept();
+
+  {
+    OpenFile other_station;
+    ASSERT_OK(
+        open_record_file(data_file(kReceivables, 59, "DATA/"), OpenMode::shared, other_station));
+    std::vector<std::string> started;
+    const InitializeOutcome outcome = initialize_data_files(
+        kReceivables, files,
+        {.on_start = [&](const FileName& name) { started.push_back(name.name); }});
+    EXPECT_EQ(outcome.result, Result::file_in_use);
+    EXPECT_EQ(outcome.file, 59);
+    EXPECT_EQ(started.size(), 59U);
+  }
+  EXPECT_TRUE(kept() == before);
+  EXPECT_THAT(list_matching_files("DATA/", "*.NEW"), testing::IsEmpty());
+
+  ASSERT_TRUE(initialize_data_files(kReceivables, files).ok());
+  const std::string empty = part(data_header(2), 2, 20);
+  for (const int file : files) {
+    EXPECT_EQ(site.read(data_file(kReceivables, file, "DATA/").path()), empty) << file;
+    EXPECT_EQ(read_dictionary(kReceivables).find(file)->record.records_built, 2) << file;
+  }
+  EXPECT_THAT(list_matching_files("DATA/", "*.NEW"), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace korvo::test

@@ -49,14 +49,14 @@ TEST_F(TemplateCopyTest, ACompanyThatAnotherStationHoldsIsNotOverwritten) {
   EXPECT_EQ(site.read("USER/KVGL01FR.DAT"), "live");
 }
 
-TEST_F(TemplateCopyTest, AHalfMadeCompanyIsNotInstalledAndCanBeMadeAgain) {
+TEST_F(TemplateCopyTest, ACompanyWhoseDictionariesCannotBothBeMadeGetsNeitherAndCanBeMadeAgain) {
   {
     const FileSizeLimit room_for_fr_only(site.read("FILES/KVGL00FR.DAT").size());
     const TemplateCopyOutcome outcome = copy_dictionary_templates(request);
     EXPECT_EQ(outcome.result, Result::disk_full);
     EXPECT_EQ(outcome.file.name, "KVGL01DS.DAT");
   }
-  EXPECT_THAT(list_matching_files("USER/", "KVGL*"), ElementsAre("KVGL01FR.DAT"));
+  EXPECT_THAT(list_matching_files("USER/", "KVGL*"), testing::IsEmpty());
   EXPECT_TRUE(copy_dictionary_templates(request).ok());
 }
 

@@ -250,6 +250,41 @@ TEST_F(CheckTest, GivesUpTheKeysWhereTheDataPartCanOnlyEndOverThem) {
   EXPECT_EQ(read_records(kId, 1), expected);
 }
 
+TEST_F(CheckTest, AReorganizeThatKeepsARecordWhereTheFreeRecordBelongsLeavesNothingToFind) {
+  const std::string free_record = "\xFF\xFF\xFF\xFF\xFF\xFF"s + std::string(kLength - 6, '\0');
+  const std::string end_record(kLength, '\x1A');
+  const struct {
+    const char* what;
+    std::vector<const char*> more;
+    std::string header;
+  } cases[] = {
+      {"room before it", {}, "\0\0\0\4\0\0\0\4\0\0\0\7\0\0\0\7"s},
+      {"no room before it", {"V4", "V5", "V6"}, "\0\0\0\x08\0\0\0\7\0\0\0\7\0\0\0\7"s},
+  };
+  for (const auto& [what, more, header] : cases) {
+    SCOPED_TRACE(what);
+    restore();
+    {
+      const OpenFile opened = open_file(kId, 1);
+      for (const char* key : more) add_record(opened, {{5, key}, {6, "Name"}});
+    }
+    auto expected = read_records(kId, 1);
+    expected[7] = expected[3];
+    expected[7][5] = FieldValue("V7");
+    patch(kVendors, 7 * kLength,
+          site.read(kVendors).substr(3 * kLength, kLength).replace(1, 1, "7"));
+
+    ASSERT_OK(reorganize_files({kId}));
+    const std::string reorganized = site.read(kVendors);
+    EXPECT_EQ(reorganized.substr(0, 16), header);
+    EXPECT_EQ(reorganized.substr(8 * kLength, kLength), free_record);
+    EXPECT_EQ(reorganized.substr(9 * kLength, kLength), end_record);
+    EXPECT_THAT(diagnose(1), IsEmpty());
+    EXPECT_TRUE(is_sound(kId, 1));
+    EXPECT_EQ(read_records(kId, 1), expected);
+  }
+}
+
 TEST_F(CheckTest, NamesEachKeyPartThatIsDamagedOrCannotBeFound) {
   FileDictionary dictionary = read_dictionary(kId);
   const auto parts = part_extents(dictionary.parts_of(1), &FileRecord::records_built);

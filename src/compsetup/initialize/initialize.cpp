@@ -21,7 +21,7 @@ class InitializeDialogue {
     single_file_ = single_file;
     if (select() != FormEnd::completed) return;
     warn_of_built_files();
-    if (ask_are_you_sure()) return initialize_data_files();
+    if (ask_are_you_sure()) return run_initialization();
     show_notice("File(s) Not Initialized\a");
     wait_for_return_key();
   }
@@ -92,19 +92,22 @@ class InitializeDialogue {
     }
   }
 
-  void initialize_data_files() const {
+  /// Nothing is listed as complete before every file is in place.
+  void run_initialization() const {
     const InitializeOptions options{.keeps_header_fields = single_file_,
                                     .on_start = InitializedList::show_current};
     InitializedList list;
-    for (const FileRecord& master : masters_) {
-      const FileName name = data_file(id_, master.file);
-      if (initialize_data_file(id_, master.file, options) != Result::ok) {
-        // Silent when the initializer has shown the cause.
-        show_error(Result::bad_description, name.name);
-        return;
-      }
-      list.add(name);
+    std::vector<int> files;
+    for (const FileRecord& master : masters_) files.push_back(master.file);
+    const InitializeOutcome outcome = initialize_data_files(id_, files, options);
+    if (!outcome.ok()) {
+      const FileName name =
+          outcome.file == 0 ? file_dictionary_file(id_) : data_file(id_, outcome.file);
+      // Silent when the initializer has shown the cause.
+      show_error(Result::bad_description, name.name);
+      return;
     }
+    for (const int file : files) list.add(data_file(id_, file));
     list.show_total(single_file_);
     wait_for_return_key();
   }

@@ -56,7 +56,9 @@ class RecordCount {
     const bool is_end_record_place = keys_follow_ && all.records > stated_.records;
     const bool keeps_last = all.highest_used == all.records && !is_end_record_place;
     const Tally& kept = keeps_last ? all : before_last;
-    header = {std::max(all.lowest_free, 1), kept.used, kept.records, kept.highest_used};
+    // Without a free record among them, the search starts at the one that closes the part.
+    const int32_t next_free = all.lowest_free > 0 ? all.lowest_free : kept.records + 1;
+    header = {next_free, kept.used, kept.records, kept.highest_used};
     return Result::ok;
   }
 

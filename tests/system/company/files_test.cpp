@@ -86,8 +86,9 @@ TEST_F(InitializeTest, OffersEveryMasterButNoKeyFile) {
   EXPECT_SHOWS(terminal, "1 File Initialized");
 }
 
-TEST_F(InitializeTest, AFileThatFailsStopsTheRunAndKeepsItsRecords) {
+TEST_F(InitializeTest, AFileThatFailsStopsTheRunAndEveryFileKeepsItsRecords) {
   install_company(kLedger, masters({1, 2, 3}));
+  add_record(open_file(kLedger, 1), {{5, "Kept"}});
   const OpenFile other_station = open_file(kLedger, 2);
   add_record(other_station, {{5, "Kept"}});
   Terminal terminal(launch_utility(8));
@@ -96,6 +97,8 @@ TEST_F(InitializeTest, AFileThatFailsStopsTheRunAndKeepsItsRecords) {
   ASSERT_TRUE(enter(terminal, {""}));
   EXPECT_SHOWS(terminal, "Select- Quit");
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("KVGL0103")));
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(read_records(kLedger, 1).size(), 1U);
   EXPECT_EQ(read_records(kLedger, 2).size(), 1U);
 }
 

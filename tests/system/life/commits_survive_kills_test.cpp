@@ -1,6 +1,7 @@
-// A shrink with dependents, a convert and a file-sizes save, each killed at every sync, rename and
-// deletion of its commit of several files: once the next program has started, the company is all
-// as it was or all changed, and nothing of the commit is left beside it.
+// A shrink with dependents, a convert, a file-sizes save, a restore, an initialize of a company's
+// files and the install of a company, each killed at every sync, rename and deletion of its commit
+// of several files: once the next program has started, the company is all as it was or all
+// changed, and nothing of the commit is left beside it.
 
 #include <csignal>
 #include <filesystem>
@@ -101,6 +102,7 @@ class CommitsSurviveKills : public SiteTest {
     const Files after = files();
     ASSERT_NE(before, after);
     ASSERT_GT(points.size(), 4U) << "the commit was not seen";
+    commits = points.back().commit;
 
     // A kill at the deletion of a commit's record leaves that commit to be tidied up.
     std::vector<Files> states = {before};
@@ -124,6 +126,8 @@ class CommitsSurviveKills : public SiteTest {
     }
     EXPECT_EQ(outcomes.size(), 2U) << "some kill should leave it all new, and some all old";
   }
+
+  int commits = 0;  ///< How many the last run watched whole made.
 
   static std::string differences(const Files& now, const Files& before, const Files& after) {
     std::string text;
@@ -221,6 +225,29 @@ TEST_F(CommitsSurviveKills, ARestore) {
   add(5, "L");
   expect_each_kill_leaves_all_or_nothing(
       {.program = launch_utility(13), .keys = "R\rKVGL\r01\rA:\rA\rY\r\r"});
+}
+
+TEST_F(CommitsSurviveKills, AnInitializeOfAllFiles) {
+  install_company(kLedger,
+                  "file 1 Accounts records=40\n  fields 5:T8 6:T20\n  key 2 primary 5\n"
+                  "file 4 Entries records=20\n  fields 7:T16\n");
+  add_record(open_file(kLedger, 1), {{5, "A1"}, {6, "Account"}});
+  add_record(open_file(kLedger, 4), {{7, "An entry"}});
+  expect_each_kill_leaves_all_or_nothing(
+      {.program = launch_utility(8), .keys = "I\rKVGL\r01\rY\r"});
+  EXPECT_EQ(commits, 1);
+}
+
+TEST_F(CommitsSurviveKills, AnInstallOfACompany) {
+  const Operation install{.program = launch_utility(4),
+                          .keys = "I\rKVGL\r01\rAcme Ltd\r\r\r\r\r\r\rDATA\rPROGS\rY\r"};
+  // Once made, the folders have their path codes and the console has the company, as they will
+  // after the install that is watched.
+  run_whole(install);
+  ASSERT_TRUE(fs::exists("USER/KVGL01DS.DAT"));
+  for (const char* name : {"USER/KVGL01DS.DAT", "USER/KVGL01FR.DAT"}) fs::remove(name);
+  expect_each_kill_leaves_all_or_nothing(install);
+  EXPECT_EQ(commits, 1);
 }
 
 }  // namespace
