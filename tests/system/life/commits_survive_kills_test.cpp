@@ -1,6 +1,6 @@
-// A shrink with dependents, a convert and a file-sizes save, each killed at every sync, rename and
-// deletion of its commit of several files: once the next program has started, the company is all
-// as it was or all changed, and nothing of the commit is left beside it.
+// A shrink with dependents, a convert, a file-sizes save and a restore, each killed at every sync,
+// rename and deletion of its commit of several files: once the next program has started, the
+// company is all as it was or all changed, and nothing of the commit is left beside it.
 
 #include <csignal>
 #include <filesystem>
@@ -22,6 +22,7 @@ using Files = std::map<std::string, std::string>;
 struct Operation {
   Launch program;
   std::string keys;  ///< All that the program is to read, from its start to its commit.
+  int commits = 0;   ///< How many the run makes, where that is part of what is tested.
 };
 
 class CommitsSurviveKills : public SiteTest {
@@ -101,6 +102,9 @@ class CommitsSurviveKills : public SiteTest {
     const Files after = files();
     ASSERT_NE(before, after);
     ASSERT_GT(points.size(), 4U) << "the commit was not seen";
+    if (operation.commits > 0) {
+      EXPECT_EQ(points.back().commit, operation.commits);
+    }
 
     // A kill at the deletion of a commit's record leaves that commit to be tidied up.
     std::vector<Files> states = {before};
@@ -212,6 +216,7 @@ TEST_F(CommitsSurviveKills, ARestore) {
     }
   };
   add(12, "A");
+  fs::copy_file("FILES/KVGL00PL.DAT", "USER/KVGL01PL.DAT");
   {
     Terminal terminal(launch_utility(13));
     terminal.type("B\rKVGL\r01\rA:\rA\rY\r\r");
@@ -219,8 +224,14 @@ TEST_F(CommitsSurviveKills, ARestore) {
     ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
   }
   add(5, "L");
+  {
+    std::fstream layouts("USER/KVGL01PL.DAT", std::ios::binary | std::ios::in | std::ios::out);
+    layouts.seekp(0x33);  // Into the title of the first layout.
+    layouts.put('X');
+  }
+  // DS.DAT, FR.DAT, PL.DAT and both data files, all in one commit.
   expect_each_kill_leaves_all_or_nothing(
-      {.program = launch_utility(13), .keys = "R\rKVGL\r01\rA:\rA\rY\r\r"});
+      {.program = launch_utility(13), .keys = "R\rKVGL\r01\rA:\rA\rY\r\r", .commits = 1});
 }
 
 }  // namespace
