@@ -156,6 +156,22 @@ TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) 
   EXPECT_EQ(company_files(), before);
 }
 
+TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {
+  std::string source;
+  for (int file = 1; file <= kFileSlotCount; ++file)
+    source += "file " + std::to_string(file) + " Book records=4\n fields 7:T16\n";
+  install_company(kLedger, source);
+  for (int file = 1; file <= kFileSlotCount; ++file)
+    add_record(open_file(kLedger, file), {{7, "Book " + std::to_string(file)}});
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const auto backed_up = company_files();
+  install_company(kLedger, source);
+
+  EXPECT_EQ(restore(), RunEnd::complete);
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_EQ(company_files(), backed_up);
+}
+
 TEST_F(Restore, KeepsTheLayoutsThatABackupLacks) {
   ASSERT_EQ(back_up(), RunEnd::complete);
   const std::string layouts = give_layouts();
