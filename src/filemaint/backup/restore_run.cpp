@@ -1,7 +1,5 @@
 #include "filemaint/backup/restore_run.h"
 
-#include <list>
-
 #include "core/process/reporting.h"
 #include "core/records/probe.h"
 #include "core/records/replacement.h"
