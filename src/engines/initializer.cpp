@@ -119,7 +119,9 @@ Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
   const std::vector<PartExtent> extents = new_extents(parts, options.records);
   if (!can_be_built(parts, extents)) return Result::bad_description;
 
-  Result result = write_data_part(extents.front(), options.header_source, file);
+  Result result =
+      options.reserves_room ? extend_record_file(extents.back().end(), file) : Result::ok;
+  if (result == Result::ok) result = write_data_part(extents.front(), options.header_source, file);
   for (size_t i = 1; i < parts.size() && result == Result::ok; ++i) {
     const KeyFileHeader header = key_header(*parts[i], options.key_state);
     result = write_empty_part(extents[i], bytes_of(header), file);

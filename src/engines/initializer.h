@@ -21,6 +21,10 @@ struct EmptyFileOptions {
 
   /// A file whose header fields, those behind the four counters, are carried over.
   Slot header_source = Slot::none;
+
+  /// Takes the room on the disk for the whole file before anything is written, so that a full disk
+  /// is found at once and not when the deferred writes go out.
+  bool reserves_room = false;
 };
 
 /// Writes the parts of `master` into the new file `file`, as a rule a replacement's work file, and

@@ -44,13 +44,6 @@ bool measure_parts(std::span<FileDescription* const> parts, Slot file) {
 
 }  // namespace
 
-bool describes_same_layouts(const FileDictionary& restored, const FileDictionary& live) {
-  return std::ranges::all_of(live.files, [&](const FileDescription& file) {
-    const FileDescription* same = restored.find(file.number());
-    return same && has_same_layout(*same, file);
-  });
-}
-
 void adopt_live_files(FileDictionary& restored, const FileDictionary& live) {
   for (FileDescription& file : restored.files) {
     const FileDescription* now = live.find(file.number());
@@ -62,18 +55,24 @@ void adopt_live_files(FileDictionary& restored, const FileDictionary& live) {
   }
 }
 
-bool measure_data_files(const CompanyId& id, FileDictionary& dictionary) {
+bool measure_data_files(const CompanyId& id, FileDictionary& dictionary,
+                        std::span<const int> passed_over) {
   bool changed = false;
   for (const FileDescription& master : dictionary.files) {
     FileName name = data_file(id, master.number());
     OpenFile file;
     if (master.is_data_master() &&
+        std::ranges::find(passed_over, master.number()) == passed_over.end() &&
         read_path_table_entry(master.record.path_code, name.folder) == Result::ok &&
         open_record_file(name, OpenMode::shared, file) == Result::ok) {
       changed |= measure_parts(dictionary.parts_of(master.number()), file);
     }
   }
   return changed;
+}
+
+bool measure_data_file(FileDictionary& dictionary, int master, Slot file) {
+  return measure_parts(dictionary.parts_of(master), file);
 }
 
 }  // namespace korvo

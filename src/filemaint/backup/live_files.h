@@ -7,14 +7,15 @@
 
 namespace korvo {
 
-/// Whether `restored` gives every data file of `live` the same records, fields and keys.
-bool describes_same_layouts(const FileDictionary& restored, const FileDictionary& live);
-
 /// Carries the folders and the records built of `live` over to `restored`.
 void adopt_live_files(FileDictionary& restored, const FileDictionary& live);
 
-/// Takes the records built from the headers of the data files. A file that does not open is passed
-/// over. True when a count changed.
-bool measure_data_files(const CompanyId& id, FileDictionary& dictionary);
+/// Takes the records built from the headers of the data files, but for those in `passed_over`. A
+/// file that does not open is passed over too. True when a count changed.
+bool measure_data_files(const CompanyId& id, FileDictionary& dictionary,
+                        std::span<const int> passed_over = {});
+
+/// The same for the file of one master, open as `file`.
+bool measure_data_file(FileDictionary& dictionary, int master, Slot file);
 
 }  // namespace korvo

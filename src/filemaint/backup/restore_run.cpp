@@ -1,7 +1,5 @@
 #include "filemaint/backup/restore_run.h"
 
-#include <list>
-
 #include "core/process/reporting.h"
 #include "core/records/probe.h"
 #include "core/records/replacement.h"
@@ -23,17 +21,26 @@ Result initialize_data_file_quiet(FileDictionary& dictionary, int master, int32_
     if (records > planned) nodes = std::max(nodes.value(), nodes_needed(records));
     if (nodes < 0 || nodes - 1 > std::max(records, planned)) nodes = nodes_needed(records);
   }
-  return build_empty_data_file(dictionary, master, file,
-                               {.records = records, .key_state = KeyState::damaged});
+  return build_empty_data_file(
+      dictionary, master, file,
+      {.records = records, .key_state = KeyState::damaged, .reserves_room = true});
 }
 
-/// For FR.DAT and PL.DAT, which have nothing behind their records.
+/// For FR.DAT and PL.DAT, which have nothing behind their records. The room for the records in use
+/// is taken first.
 RestoreTarget plain_target(const BackupFileEntry& entry, const FileName& name, Slot file) {
   return {name, file, [length = entry.record_length, file](const FileHeader& header) {
-            return write_free_records({.record_length = length}, 1, header.highest_used, file);
+            const PartExtent records{.record_length = length};
+            Result result = extend_record_file(records.offset_of(header.highest_used + 1), file);
+            if (result == Result::ok)
+              result = write_free_records(records, 1, header.highest_used, file);
+            return result;
           }};
 }
 
+/// Every file comes back into a work file, and all of them replace the company's own in one commit
+/// at the end, with FR.DAT brought in line with the data files. Until then nothing of the company
+/// changes, and the work files are out of the file slots, however many there are.
 class RestoreRun {
  public:
   RestoreRun(const BackupSelection& selection, const RestoreDialogue& dialogue)
@@ -46,21 +53,22 @@ class RestoreRun {
     if (!reader_.insert_next_disk()) return RunEnd::declined;
     if (!hold_dictionary()) return RunEnd::incomplete;
     bool is_complete = true;
-    bool has_restored = false;
     // By index, since the table changes when FR.DAT comes back.
     for (size_t index = 0; index < table_.size(); ++index) {  // NOLINT(modernize-loop-convert)
       const BackupFileEntry entry = table_[index];
       if (!selection_.includes(entry)) continue;
       const Fetched fetched = restore_backup_file(entry);
-      has_restored |= fetched == Fetched::whole;
       if (fetched == Fetched::whole) continue;
 
       dialogue_.on_progress(entry.code, RestoreState::not_restored);
-      if (fetched == Fetched::quit || entry.code != kLayoutsCode) return RunEnd::incomplete;
+      if (fetched == Fetched::quit || entry.code != kLayoutsCode) {
+        abandon();
+        return RunEnd::incomplete;
+      }
       is_complete &= fetched == Fetched::absent;
     }
-    return has_restored && rebuild_file_sizes() && is_complete ? RunEnd::complete
-                                                               : RunEnd::incomplete;
+    if (staged_codes_.empty()) return RunEnd::incomplete;
+    return rebuild_file_sizes() && is_complete ? RunEnd::complete : RunEnd::incomplete;
   }
 
   RunEnd restore_missing_dictionaries() {
@@ -68,10 +76,11 @@ class RestoreRun {
     for (const BackupFileEntry& entry : list_company_files({})) {
       if (entry.code != kLayoutsCode && is_missing(entry.code) &&
           restore_backup_file(entry) != Fetched::whole) {
+        abandon();
         return RunEnd::incomplete;
       }
     }
-    return RunEnd::complete;
+    return stage_file_dictionary() && commit() ? RunEnd::complete : RunEnd::incomplete;
   }
 
  private:
@@ -94,29 +103,23 @@ class RestoreRun {
     dialogue_.on_progress(entry.code, RestoreState::restoring);
     FileName name;
     if (locate_company_file(selection_.company, entry, name) != Result::ok) return Fetched::failed;
-    if (!entry.is_data_file() && entry.code != kFileDictionaryCode)
-      return restore_plain_file(entry, name);
+    if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);
 
-    const Fetched fetched =
-        entry.is_data_file() ? fetch_data_file(entry, name) : fetch_file_dictionary(entry);
-    if (fetched != Fetched::whole) return fetched;
-    pending_codes_.push_back(entry.code);
-    return is_all_or_nothing_ || commit(name) ? Fetched::whole : Fetched::failed;
-  }
-
-  Fetched restore_plain_file(const BackupFileEntry& entry, const FileName& name) {
     Replacement file;
     if (show_error(file.begin(name), name.name) != Result::ok) return Fetched::failed;
-    const Fetched fetched = reader_.read_file(entry, plain_target(entry, name, file));
+    const Fetched fetched = entry.is_data_file()
+                                ? fetch_data_file(entry, name, file)
+                                : reader_.read_file(entry, plain_target(entry, name, file));
     if (fetched != Fetched::whole) return fetched;
-    if (show_error(file.commit(), name.name) != Result::ok) return Fetched::failed;
-    dialogue_.on_progress(entry.code, RestoreState::restored);
-    return Fetched::whole;
+    if (entry.is_data_file()) {
+      measure_data_file(dictionary_, entry.code, file);
+      restored_files_.push_back(entry.code);
+      is_dictionary_changed_ = true;
+    }
+    return stage(entry.code, file, name);
   }
 
-  Fetched fetch_data_file(const BackupFileEntry& entry, const FileName& name) {
-    Replacement& file = pending_files_.emplace_back();
-    if (show_error(file.begin(name), name.name) != Result::ok) return Fetched::failed;
+  Fetched fetch_data_file(const BackupFileEntry& entry, const FileName& name, Slot file) {
     const auto prepare = [&](const FileHeader& header) {
       return initialize_data_file_quiet(dictionary_, entry.code, header.total_records, file);
     };
@@ -134,44 +137,74 @@ class RestoreRun {
       return Fetched::failed;
     }
 
-    // After a conversion no FR.DAT could describe a mixture of live and restored files.
-    is_all_or_nothing_ = !describes_same_layouts(restored, dictionary_);
     adopt_live_files(restored, dictionary_);
     measure_data_files(selection_.company, restored);
     dictionary_ = std::move(restored);
     dictionary_state_ = Result::ok;
+    is_dictionary_changed_ = true;
+    // FR.DAT is written anew once the data files are in, and it joins the commit then.
+    staged_codes_.push_back(entry.code);
     table_ = list_company_files(dictionary_);
     dialogue_.on_new_table(table_);
     return Fetched::whole;
   }
 
+  /// The file is whole: it waits on the disk for the commit, out of its slots.
+  Fetched stage(int code, Replacement& file, const FileName& name) {
+    if (show_error(flush_record_file(file), name.name) != Result::ok) return Fetched::failed;
+    batch_.take_over(file);
+    staged_codes_.push_back(code);
+    if (blamed_.empty()) blamed_ = name.name;
+    return Fetched::whole;
+  }
+
+  /// The sizes of the data files that did not come back may have changed since FR.DAT was read
+  /// or backed up. The restored ones were measured as they came.
   bool rebuild_file_sizes() {
-    if (!succeeded(dictionary_state_)) return false;
-    if (is_all_or_nothing_ && !commit(dictionary_name_)) return false;
-    dialogue_.on_rebuilding();
-    if (measure_data_files(selection_.company, dictionary_) && !commit(dictionary_name_))
+    if (dictionary_state_ != Result::ok) {
+      // Without FR.DAT there are no sizes to bring in line, and what came back stands alone.
+      if (!commit()) return false;
+      succeeded(dictionary_state_);
       return false;
+    }
+    dialogue_.on_rebuilding();
+    is_dictionary_changed_ |= measure_data_files(selection_.company, dictionary_, restored_files_);
+    if (!stage_file_dictionary() || !commit()) return false;
     dialogue_.on_rebuilt();
     return true;
   }
 
-  /// FR.DAT and the data files that wait for it: all of them or none.
-  bool commit(const FileName& blamed) {
-    Replacement dictionary;
-    if (!succeeded(dictionary.begin(dictionary_name_, {.held = held_dictionary_})) ||
-        !succeeded(write_file_dictionary(dictionary_, dictionary))) {
+  bool stage_file_dictionary() {
+    if (!is_dictionary_changed_) return true;
+    Replacement file;
+    Result result = file.begin(dictionary_name_, {.held = held_dictionary_});
+    if (result == Result::ok) result = write_file_dictionary(dictionary_, file);
+    if (result == Result::ok) result = flush_record_file(file);
+    if (!succeeded(result)) {
+      abandon();
       return false;
     }
-    std::vector<Replacement*> files;
-    for (Replacement& file : pending_files_) files.push_back(&file);
-    files.push_back(&dictionary);
-    if (show_error(Replacement::commit_together(files), blamed.name) != Result::ok) return false;
+    batch_.take_over(file);
+    if (blamed_.empty()) blamed_ = dictionary_name_.name;
+    return true;
+  }
 
-    held_dictionary_ = dictionary.take_new_file();
-    pending_files_.clear();
-    for (const int code : std::exchange(pending_codes_, {}))
+  /// Every file that came back, or after a failure none.
+  bool commit() {
+    if (staged_codes_.empty()) return true;
+    if (show_error(batch_.commit(), blamed_) != Result::ok) {
+      abandon();
+      return false;
+    }
+    for (const int code : std::exchange(staged_codes_, {}))
       dialogue_.on_progress(code, RestoreState::restored);
     return true;
+  }
+
+  /// The files that were whole are not restored either.
+  void abandon() {
+    for (const int code : std::exchange(staged_codes_, {}))
+      dialogue_.on_progress(code, RestoreState::not_restored);
   }
 
   /// Of something done to FR.DAT.
@@ -184,17 +217,22 @@ class RestoreRun {
   VolumeReader reader_;
   FileName dictionary_name_;
   OpenFile held_dictionary_;
-  FileDictionary dictionary_;  ///< What FR.DAT holds after the next commit.
+  FileDictionary dictionary_;  ///< What FR.DAT holds after the commit.
   Result dictionary_state_ = Result::ok;
+  bool is_dictionary_changed_ = false;
   BackupTable table_;
-  std::list<Replacement> pending_files_;
-  std::vector<int> pending_codes_;
-  bool is_all_or_nothing_ = false;
+  ReplacementBatch batch_;
+  std::vector<int> staged_codes_;    ///< In the order in which they came back.
+  std::vector<int> restored_files_;  ///< The data files among them.
+  std::string blamed_;               ///< For a commit that fails.
 };
 
 }  // namespace
 
 RunEnd restore_files(const BackupSelection& selection, const RestoreDialogue& dialogue) {
+  // The user has chosen to have the company's files replaced, also those that a commit cut short
+  // would have replaced.
+  const ReplacingStrandedCommits replacing;
   return RestoreRun(selection, dialogue).restore_selection();
 }
 

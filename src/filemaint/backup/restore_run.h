@@ -1,7 +1,8 @@
 // Brings the selected files of a company back from a backup.
 //
-// Each file is put together in a work file and replaces the company's own only when it is whole, a
-// data file together with FR.DAT. So wherever the run ends, FR.DAT describes the files as they lie.
+// Each file is put together in a work file. When all of them are whole, they replace the company's
+// own in one commit, with FR.DAT brought in line. So wherever the run ends, the company is as it
+// was or restored.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/dictionary/path_table.h"
 #include "filemaint/backup/backup_fixture.h"
 
@@ -57,8 +59,9 @@ TEST_F(Restore, TheDictionaryStaysTrueOfTheLiveFilesThatDoNotComeBack) {
     for (FileDescription& each : moved.files) each.record.path_code = get_path_code("MOVED\\");
     ASSERT_OK(save_file_dictionary(kLedger, moved, file));
   }
+  const auto before = company_files();
   EXPECT_EQ(restore({}, 1), RunEnd::incomplete);  // Quit in the middle of file 1.
-  EXPECT_EQ(dictionary().find(1)->record.records_wanted, 80);
+  EXPECT_EQ(company_files(), before);
   EXPECT_TRUE(is_sound(kLedger, 1));
 
   site.write("USER/KVGL01FR.DAT", "ruined");
@@ -133,13 +136,40 @@ TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
   EXPECT_EQ(restore(1, 3), RunEnd::complete);
 }
 
-TEST_F(Restore, AFullDiskLeavesTheFileAsItWas) {
-  ASSERT_EQ(back_up(), RunEnd::complete);
+TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) {
+  ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);  // File 1 goes on to disk 2.
   const auto before = company_files();
-  const FileSizeLimit limit(3000);
-  EXPECT_EQ(restore(1), RunEnd::incomplete);
+  int last_disk = 0;
+  std::set<RestoreState> states;
+  const RestoreDialogue dialogue{
+      .ask_for_disk =
+          [&](int disk) {
+            insert(last_disk = disk);
+            return true;
+          },
+      .on_progress = [&](int, RestoreState state) { states.insert(state); }};
+  const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
+  EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
   EXPECT_THAT(messages, shown(Result::disk_full, "KVGL0101.DAT"));
+  EXPECT_EQ(last_disk, 1);
+  EXPECT_FALSE(states.contains(RestoreState::restored));
   EXPECT_EQ(company_files(), before);
+}
+
+TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {
+  std::string source;
+  for (int file = 1; file <= kFileSlotCount; ++file)
+    source += "file " + std::to_string(file) + " Book records=4\n fields 7:T16\n";
+  install_company(kLedger, source);
+  for (int file = 1; file <= kFileSlotCount; ++file)
+    add_record(open_file(kLedger, file), {{7, "Book " + std::to_string(file)}});
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const auto backed_up = company_files();
+  install_company(kLedger, source);
+
+  EXPECT_EQ(restore(), RunEnd::complete);
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_EQ(company_files(), backed_up);
 }
 
 TEST_F(Restore, KeepsTheLayoutsThatABackupLacks) {

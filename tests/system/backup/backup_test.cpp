@@ -110,6 +110,42 @@ TEST_F(BackupProgram, NothingIsCompleteWithoutItsHeaderOnTheDisk) {
   }
 }
 
+TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
+  {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
+  }
+  add_record(open_file(kLedger, 4), {{7, "Later"}});
+  const auto company_files = [this] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"USER", "DATA"}) {
+      for (const auto& file : fs::directory_iterator(folder)) {
+        if (!file.path().filename().string().starts_with("UTCONFIG"))
+          files[file.path()] = site.read(file.path().string());
+      }
+    }
+    return files;
+  };
+  const auto before = company_files();
+
+  Launch program = launch_utility(13);
+  program.prefix = {"strace",
+                    "-o",
+                    "/dev/null",
+                    "-P",
+                    site.path("DATA/KVGL0101.NEW"),
+                    "-e",
+                    "inject=fallocate:error=ENOSPC"};
+  Terminal terminal(program);
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
+  EXPECT_TRUE(terminal.shows("The disk is full")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("KVGL0101.DAT")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(company_files(), before);
+}
+
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {
   std::string source;
   for (int file = 1; file <= 12; ++file)

@@ -216,6 +216,7 @@ TEST_F(CommitsSurviveKills, ARestore) {
     }
   };
   add(12, "A");
+  fs::copy_file("FILES/KVGL00PL.DAT", "USER/KVGL01PL.DAT");
   {
     Terminal terminal(launch_utility(13));
     terminal.type("B\rKVGL\r01\rA:\rA\rY\r\r");
@@ -223,8 +224,15 @@ TEST_F(CommitsSurviveKills, ARestore) {
     ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
   }
   add(5, "L");
+  {
+    std::fstream layouts("USER/KVGL01PL.DAT", std::ios::binary | std::ios::in | std::ios::out);
+    layouts.seekp(0x33);  // Into the title of the first layout.
+    layouts.put('X');
+  }
+  // DS.DAT, FR.DAT, PL.DAT and both data files, all in one commit.
   expect_each_kill_leaves_all_or_nothing(
       {.program = launch_utility(13), .keys = "R\rKVGL\r01\rA:\rA\rY\r\r"});
+  EXPECT_EQ(commits, 1);
 }
 
 TEST_F(CommitsSurviveKills, AnInitializeOfAllFiles) {
