@@ -1,5 +1,6 @@
 #include "filemaint/backup/backup_program.h"
 
+#include "core/records/recovery.h"
 #include "filemaint/backup/backup_form.h"
 #include "filemaint/backup/backup_run.h"
 #include "filemaint/backup/restore_run.h"
@@ -60,6 +61,10 @@ RunEnd restore_selection(BackupForm& form) {
 }
 
 void run_restore() {
+  // A restore puts the company back, also where a change to it was cut short and cannot be
+  // finished, which keeps every other program from its files: it may read them, and its commit
+  // clears that change.
+  const ReplacingStrandedCommits replacing;
   BackupForm form(BackupOperation::restore);
   const RunEnd end = form.enter_backup_selection() ? restore_selection(form) : RunEnd::declined;
   if (end == RunEnd::complete) announce("\aRestoration Process Complete");

@@ -230,9 +230,6 @@ class RestoreRun {
 }  // namespace
 
 RunEnd restore_files(const BackupSelection& selection, const RestoreDialogue& dialogue) {
-  // The user has chosen to have the company's files replaced, also those that a commit cut short
-  // would have replaced.
-  const ReplacingStrandedCommits replacing;
   return RestoreRun(selection, dialogue).restore_selection();
 }
 

@@ -258,5 +258,79 @@ TEST_F(CommitsSurviveKills, AnInstallOfACompany) {
   EXPECT_EQ(commits, 1);
 }
 
+// A shrink killed at its second rename, whose work files are then deleted by hand, can be neither
+// finished nor undone. Every program is told so and kept off the company's files, until a restore
+// from the backup puts the company back and clears the record.
+TEST_F(CommitsSurviveKills, AChangeThatCannotBeFinishedKeepsTheCompanyFromUseUntilARestore) {
+  define_stations();
+  install_company(kReceivables);
+  {
+    const OpenFile customers = open_file(kReceivables, 1);
+    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
+    ASSERT_OK(delete_data_record(1, customers));
+  }
+  add_record(open_file(kReceivables, 6), {{69, 3}, {72, "INV3"}});
+  {
+    Terminal terminal(launch_utility(13));
+    terminal.type("B\rKVAR\r01\rA:\rA\rY\r\r");
+    ASSERT_TRUE(terminal.settle());
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
+  }
+  const Files backed_up = files();
+  const auto restore = [&](bool after_message) {
+    Terminal terminal(launch_utility(13));
+    if (after_message) {  // Every program shows it at its start.
+      ASSERT_TRUE(terminal.settle());
+      ASSERT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+      terminal.type(" ");
+    }
+    terminal.type("R\rKVAR\r01\rA:\rA\rY\r\r");
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("Restoration Process Complete")) << terminal.picture();
+  };
+  restore(false);
+  const Files restored = files();  // The key parts are left to be rebuilt.
+  put_back(backed_up);
+
+  const Operation shrink{.program = launch("KVFX0002.EXE"), .keys = "S\rKVAR\r01\r1\rY\r"};
+  const std::vector<CallPoint> points = run_whole(shrink);
+  put_back(backed_up);
+  const auto second_rename = std::ranges::find_if(
+      points, [&](const CallPoint& point) { return point.call == "rename" && point.nth == 2; });
+  ASSERT_NE(second_rename, points.end());
+  {
+    Terminal terminal(program(shrink, killing_at(*second_rename)));
+    terminal.type(shrink.keys);
+    EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGKILL) << terminal.picture();
+  }
+  for (const char* folder : {"USER", "DATA"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename();
+      if (name.ends_with(".NEW") || name.starts_with("WORK")) fs::remove(entry.path());
+    }
+  }
+  const Files half_done = files();
+  ASSERT_TRUE(half_done.contains("USER/COMMIT00.REC"));
+
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+  }
+  {
+    Terminal terminal(program(shrink, {}));
+    terminal.type(shrink.keys);
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+    EXPECT_FALSE(terminal.shows("Done.")) << terminal.picture();
+  }
+  EXPECT_EQ(files(), half_done);
+
+  restore(true);
+  EXPECT_FALSE(fs::exists("USER/COMMIT00.REC"));
+  EXPECT_EQ(files(), restored) << differences(files(), restored, restored);
+  start_any_program();
+}
+
 }  // namespace
 }  // namespace korvo::test
