@@ -156,7 +156,8 @@ void leave_half_done_commit() {
     const std::string work = std::string("DATA/") + name + ".NEW";
     std::ofstream(std::string("DATA/") + name + ".DAT") << "old " << name;
     std::ofstream(work) << "new " << name;
-    host::CommitEntry& entry = entries.emplace_back(work, std::string("DATA/") + name + ".DAT");
+    host::CommitEntry& entry = entries.emplace_back(
+        host::CommitEntry{.work = work, .target = std::string("DATA/") + name + ".DAT"});
     const int descriptor = ::open(work.c_str(), O_RDONLY);
     ASSERT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
     ::close(descriptor);

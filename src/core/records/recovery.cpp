@@ -16,8 +16,8 @@ namespace {
 struct Waiting {
   std::string record;
   host::Verdict verdict;
-  std::vector<std::string> files;    ///< Its work files and targets, comparable.
-  std::vector<std::string> targets;  ///< Comparable.
+  std::vector<std::string> files{};    ///< Its work files and targets, comparable.
+  std::vector<std::string> targets{};  ///< Comparable.
 };
 
 /// As the last recovery left them.
@@ -116,7 +116,8 @@ Findings recover_all(const std::vector<std::string>& names) {
     }
     if (recovery.verdict == host::Verdict::finished || recovery.verdict == host::Verdict::live)
       continue;
-    Waiting& commit = waiting_commits.emplace_back(record, recovery.verdict);
+    Waiting& commit =
+        waiting_commits.emplace_back(Waiting{.record = record, .verdict = recovery.verdict});
     for (const host::CommitEntry& entry : recovery.entries) {
       commit.targets.push_back(host::comparable_path(entry.target));
       commit.files.push_back(commit.targets.back());
@@ -195,8 +196,8 @@ std::vector<std::string> records_cleared_by(const std::vector<std::string>& targ
   std::vector<std::string> cleared;
   if (!ReplacingStrandedCommits::active()) return cleared;
   std::ignore = recover_all(find_records());
-  std::vector<std::string> replaced;
-  for (const std::string& target : targets) replaced.push_back(comparable_name(target));
+  std::vector<std::string> replaced(targets.size());
+  std::ranges::transform(targets, replaced.begin(), comparable_name);
   for (const Waiting& commit : waiting_commits) {
     const auto is_replaced = [&](const std::string& target) {
       return std::ranges::find(replaced, target) != replaced.end();

@@ -57,7 +57,8 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   std::vector<std::string> names;
   const File* rights_from = nullptr;
   for (const Exchange& exchange : exchanges) {
-    CommitEntry& entry = entries.emplace_back(exchange.work_path_, exchange.path_);
+    CommitEntry& entry =
+        entries.emplace_back(CommitEntry{.work = exchange.work_path_, .target = exchange.path_});
     if (Status status = exchange.work_->flush(); !status.ok()) return status;
     if (Status status = measure_contents(exchange.work_->descriptor_, entry.size, entry.digest);
         !status.ok())
