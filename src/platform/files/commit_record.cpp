@@ -1,16 +1,17 @@
 #include "platform/files/commit_record.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
-
-#include "platform/files/descriptor.h"
 
 namespace korvo::host {
 namespace {
@@ -150,7 +151,12 @@ class Digest {
  private:
   static std::uint64_t word_at(Data bytes, std::size_t at) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = word << 8 | bytes[at + static_cast<std::size_t>(i)];
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+      std::uint64_t little = 0;
+      for (int shift = 0; shift < 64; shift += 8) little = little << 8 | (word >> shift & 0xFF);
+      word = little;
+    }
     return word;
   }
 
@@ -307,21 +313,21 @@ Status CommitRecord::remove() { return file_.is_open() ? file_.remove() : Status
 void CommitRecord::keep() { std::ignore = file_.close(); }
 
 Status measure_contents(int descriptor, std::int64_t& size, std::uint64_t& digest) {
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
-  static_assert(kChunk % Digest::kBlock == 0);
-  std::vector<std::uint8_t> chunk(kChunk);
+  struct stat facts {};
+  if (fstat(descriptor, &facts) != 0) return Status::last();
   Digest sum;
-  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(kChunk)) {
-    std::size_t count = 0;
-    if (Status status = read_descriptor(descriptor, chunk, offset, count); !status.ok())
-      return status;
-    sum.add(Data(chunk).first(count));
-    if (count < kChunk) {
-      size = offset + static_cast<std::int64_t>(count);
-      digest = sum.value();
-      return {};
-    }
+  // Mapped, so that the contents are read where the host keeps them and not copied first.
+  if (facts.st_size > 0) {
+    const auto length = static_cast<std::size_t>(facts.st_size);
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0);
+    if (mapped == MAP_FAILED) return Status::last();
+    madvise(mapped, length, MADV_SEQUENTIAL);
+    sum.add(Data(static_cast<const std::uint8_t*>(mapped), length));
+    munmap(mapped, length);
   }
+  size = facts.st_size;
+  digest = sum.value();
+  return {};
 }
 
 bool put_in_place(const CommitEntry& entry) {
