@@ -36,14 +36,19 @@ class CommitRecordTest : public testing::Test {
   }
   ~CommitRecordTest() override { fs::current_path(previous_); }
 
-  /// Writes S/<name>.NEW and gives its entry.
-  CommitEntry work_file(const std::string& name, const std::string& bytes) const {
-    folder.write("S/" + name + ".NEW", bytes);
-    CommitEntry entry{.work = "S/" + name + ".NEW", .target = "S/" + name};
+  /// The entry of a work file that is there.
+  static CommitEntry entry_of(const std::string& work, const std::string& target) {
+    CommitEntry entry{.work = work, .target = target};
     const int descriptor = ::open(entry.work.c_str(), O_RDONLY);
     EXPECT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
     ::close(descriptor);
     return entry;
+  }
+
+  /// Writes S/<name>.NEW and gives its entry.
+  CommitEntry work_file(const std::string& name, const std::string& bytes) const {
+    folder.write("S/" + name + ".NEW", bytes);
+    return entry_of("S/" + name + ".NEW", "S/" + name);
   }
 
   /// The record as a process that ended at that point left it.
@@ -148,12 +153,16 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
   struct Case {
     const char* crash;
     std::function<void()> after;
-    const char* root;  ///< Where the site is found afterwards.
     Verdict verdict;
     const char* contents;
     std::vector<std::string> left;
     std::vector<std::string> named{};  ///< The files that cannot be judged.
+    const char* root = "";             ///< Where the site is found afterwards.
   };
+  const auto edit = [](const char* name, const char* bytes) {
+    return [=] { std::ofstream(name) << bytes; };
+  };
+  const std::vector<std::string> kLeftAsFound = {"A", "B", "B.NEW", "REC"};
   const std::vector<Case> cases = {
       {"the disk came back renumbered",
        [&] {
@@ -161,36 +170,38 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
            if (fs::exists(name)) rewrite(name);
          }
        },
-       "", Verdict::finished, "new A, new B", kJustTheTargets},
+       Verdict::finished, "new A, new B", kJustTheTargets},
       {"the site was moved",
        [] {
          fs::create_directory("M");
          fs::rename("S", "M/S");
          fs::current_path("M");
        },
-       "M/", Verdict::finished, "new A, new B", kJustTheTargets},
+       Verdict::finished,
+       "new A, new B",
+       kJustTheTargets,
+       {},
+       "M/"},
       {"the work files were deleted by hand",
        [] { fs::remove("S/B.NEW"); },
-       "",
        Verdict::stranded,
        "new A, old B",
        {"A", "B", "REC"},
        {"S/B"}},
       {"a work file was written again",
-       [] { std::ofstream("S/B.NEW") << "other B"; },
-       "",
+       edit("S/B.NEW", "other B"),
        Verdict::stranded,
        "new A, old B",
-       {"A", "B", "B.NEW", "REC"},
+       kLeftAsFound,
        {"S/B"}},
       {"a finished file was changed by hand",
-       [] { std::ofstream("S/A") << "edited A"; },
-       "",
+       edit("S/A", "edited A"),
        Verdict::stranded,
        "edited A, old B",
-       {"A", "B", "B.NEW", "REC"},
+       kLeftAsFound,
        {"S/A"}},
   };
+
   for (const Case& each : cases) {
     SCOPED_TRACE(each.crash);
     fs::remove_all("S");
@@ -227,13 +238,7 @@ TEST_F(CommitRecordTest, ACopiedSiteFinishesItsOwnCommitAndLeavesTheOriginalAlon
 TEST_F(CommitRecordTest, OnlyTheSitesOwnFilesAreTouched) {
   folder.write("X/A", "outside A");
   folder.write("X/A.NEW", "outside new A");
-  const CommitEntry outside = [&] {
-    CommitEntry entry{.work = "X/A.NEW", .target = "X/A"};
-    const int descriptor = ::open(entry.work.c_str(), O_RDONLY);
-    EXPECT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
-    ::close(descriptor);
-    return entry;
-  }();
+  const CommitEntry outside = entry_of("X/A.NEW", "X/A");
   const auto renamed = [](CommitEntry entry, std::string work, std::string target) {
     entry.work = std::move(work);
     entry.target = std::move(target);

@@ -1,10 +1,12 @@
 #include "core/records/recovery.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "core/base/text.h"
 #include "core/file_names.h"
+#include "core/layouts/dictionary.h"
 #include "core/layouts/system_files.h"
 #include "core/process/reporting.h"
 #include "core/records/record_file.h"
@@ -27,6 +29,10 @@ std::vector<Waiting> waiting_commits;
 bool is_recovering = false;
 
 int stranded_replacers = 0;
+
+/// The records that could not be judged when the scope began, whose files it may replace. One
+/// that could be finished is never overruled: its new contents would be lost.
+std::vector<std::string> overruled_records;
 
 class Recovering {
  public:
@@ -70,7 +76,7 @@ std::vector<std::string> path_table_folders() {
   if (open_record_file(path_table_file(), OpenMode::shared, table) != Result::ok ||
       read_record(header, 0, table) != Result::ok)
     return folders;
-  constexpr int kHighestCode = 255;
+  constexpr int kHighestCode = std::numeric_limits<PathCode>::max();
   for (int number = 1; number <= std::min<int>(header.highest_used, kHighestCode); ++number) {
     PathRecord entry;
     if (read_record(entry, number, table) != Result::ok) break;
@@ -165,7 +171,7 @@ Result finish_interrupted_commits() {
 }
 
 Result refuse_if_awaited(const std::string& name) {
-  if (is_recovering || ReplacingStrandedCommits::active()) return Result::ok;
+  if (is_recovering) return Result::ok;
   const std::vector<std::string> records = find_records();
   if (records.empty()) {
     waiting_commits.clear();
@@ -174,14 +180,24 @@ Result refuse_if_awaited(const std::string& name) {
   std::ignore = recover_all(records);
   const std::string path = comparable_name(name);
   for (const Waiting& commit : waiting_commits) {
-    if (std::ranges::find(commit.files, path) != commit.files.end())
+    if (std::ranges::find(commit.files, path) == commit.files.end()) continue;
+    if (std::ranges::find(overruled_records, commit.record) == overruled_records.end())
       return refusal_for(commit.verdict);
   }
   return Result::ok;
 }
 
-ReplacingStrandedCommits::ReplacingStrandedCommits() { ++stranded_replacers; }
-ReplacingStrandedCommits::~ReplacingStrandedCommits() { --stranded_replacers; }
+ReplacingStrandedCommits::ReplacingStrandedCommits() {
+  if (stranded_replacers++ > 0) return;
+  std::ignore = recover_all(find_records());
+  for (const Waiting& commit : waiting_commits) {
+    if (commit.verdict != host::Verdict::held) overruled_records.push_back(commit.record);
+  }
+}
+
+ReplacingStrandedCommits::~ReplacingStrandedCommits() {
+  if (--stranded_replacers == 0) overruled_records.clear();
+}
 bool ReplacingStrandedCommits::active() { return stranded_replacers > 0; }
 
 host::Site current_site() {
@@ -202,7 +218,9 @@ std::vector<std::string> records_cleared_by(const std::vector<std::string>& targ
     const auto is_replaced = [&](const std::string& target) {
       return std::ranges::find(replaced, target) != replaced.end();
     };
-    if (!commit.targets.empty() && std::ranges::all_of(commit.targets, is_replaced))
+    const bool is_overruled =
+        std::ranges::find(overruled_records, commit.record) != overruled_records.end();
+    if (is_overruled && !commit.targets.empty() && std::ranges::all_of(commit.targets, is_replaced))
       cleared.push_back(commit.record);
   }
   return cleared;

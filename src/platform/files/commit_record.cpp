@@ -135,7 +135,9 @@ class Digest {
       for (std::size_t lane = 0; lane < lanes_.size(); ++lane)
         mix(lanes_[lane], word_at(bytes, at + 8 * lane));
     }
-    for (; at < bytes.size(); ++at) mix(lanes_[0], bytes[at] | std::uint64_t{1} << 8);
+    // A marked byte, so that a zero byte at the end still changes the digest.
+    constexpr std::uint64_t kByteMark = 0x100;
+    for (; at < bytes.size(); ++at) mix(lanes_[0], bytes[at] | kByteMark);
     length_ += bytes.size();
   }
 
@@ -161,8 +163,10 @@ class Digest {
   }
 
   static void mix(std::uint64_t& lane, std::uint64_t word) {
-    lane = (lane ^ word) * 0x9E3779B97F4A7C15U;
-    lane ^= lane >> 29;
+    constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15U;  ///< 2^64 over the golden ratio, odd.
+    constexpr int kFold = 29;                               ///< Brings high bits down.
+    lane = (lane ^ word) * kSpread;
+    lane ^= lane >> kFold;
   }
 
   std::array<std::uint64_t, 4> lanes_ = {1, 2, 3, 4};

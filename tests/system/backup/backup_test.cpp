@@ -17,6 +17,13 @@ class BackupProgram : public SiteTest {
     add_record(open_file(kLedger, 4), {{7, "Opening"}});
   }
 
+  /// The program, with strace making `fault` happen to `file` and to no other.
+  Launch with_fault_on(const std::string& file, const std::string& fault) {
+    Launch program = launch_utility(13);
+    program.prefix = {"strace", "-o", "/dev/null", "-P", site.path(file), "-e", "inject=" + fault};
+    return program;
+  }
+
   /// File 1 then takes three disks.
   Launch with_small_disks() {
     Launch program = launch_utility(13);
@@ -94,15 +101,7 @@ TEST_F(BackupProgram, EscapeLeavesAtTheFirstDiskAndAtOneThatWasRefused) {
 
 TEST_F(BackupProgram, NothingIsCompleteWithoutItsHeaderOnTheDisk) {
   for (const char* fault : {"pwrite64:error=ENOSPC:when=2", "fsync:error=ENOSPC:when=2"}) {
-    Launch program = launch_utility(13);
-    program.prefix = {"strace",
-                      "-o",
-                      "/dev/null",
-                      "-P",
-                      site.path("FLOPPY/KVGL0104.KVX"),
-                      "-e",
-                      "inject=" + std::string(fault)};
-    Terminal terminal(program);
+    Terminal terminal(with_fault_on("FLOPPY/KVGL0104.KVX", fault));
     ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "4", "Y", ""}));
     EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << fault << terminal.picture();
     ASSERT_TRUE(terminal.press(kEnter));
@@ -129,15 +128,7 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   };
   const auto before = company_files();
 
-  Launch program = launch_utility(13);
-  program.prefix = {"strace",
-                    "-o",
-                    "/dev/null",
-                    "-P",
-                    site.path("DATA/KVGL0101.NEW"),
-                    "-e",
-                    "inject=fallocate:error=ENOSPC"};
-  Terminal terminal(program);
+  Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
   EXPECT_TRUE(terminal.shows("The disk is full")) << terminal.picture();
   EXPECT_TRUE(terminal.shows("KVGL0101.DAT")) << terminal.picture();
