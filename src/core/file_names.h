@@ -5,6 +5,7 @@
 
 #include "core/base/format.h"
 #include "core/process/state.h"
+#include "platform/names.h"
 #include "platform/system.h"
 
 namespace korvo {
@@ -98,17 +99,27 @@ inline FileName shrink_work_file(int index, const std::string& folder) {
 
 inline FileName shrink_list_file(const std::string& folder) { return {folder, "WORKLIST.DAT"}; }
 
-/// The record of this station's commit of several files; the pattern finds those of every station.
-inline FileName commit_record_file() {
-  return {user_folder(), format_to_buffer("COMMIT%02d.REC", common().console_number)};
+/// The record of a station's commit of several files, and the name under which it is written
+/// before it is given that one.
+inline FileName commit_record_file(int console = common().console_number) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.REC", console)};
 }
-inline std::string commit_record_pattern() { return user_folder() + "COMMIT??.REC"; }
+inline FileName commit_staging_file(int console = common().console_number) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.TMP", console)};
+}
 
-/// The record of a commit that clears this station's own record, which is still in the way.
-inline FileName clearing_record_file() {
-  return {user_folder(), format_to_buffer("COMMIT%02d.CLR", common().console_number)};
+/// The record of a commit that clears the station's own record, which is still in the way.
+inline FileName clearing_record_file(int console = common().console_number) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.CLR", console)};
 }
-inline std::string clearing_record_pattern() { return user_folder() + "COMMIT??.CLR"; }
+inline FileName clearing_staging_file(int console = common().console_number) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.CLT", console)};
+}
+
+/// Whether `name` is one of a record of either kind.
+inline bool is_commit_record_name(std::string_view name) {
+  return host::matches_pattern(name, "COMMIT??.REC") || host::matches_pattern(name, "COMMIT??.CLR");
+}
 
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {

@@ -7,8 +7,10 @@
 #include "core/file_names.h"
 #include "core/process/leaving.h"
 #include "core/records/locks.h"
+#include "core/records/recovery.h"
 #include "core/records/replacement.h"
 #include "platform/console/console.h"
+#include "runtime/station.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
 #include "terminal/report/report.h"
@@ -38,18 +40,17 @@ void release_program_resources() {
 }
 
 /// Before a program touches any file, what a process that ended left half done is finished. Only
-/// a station can tell of what cannot be, so without one its loading tells of that.
-void finish_interrupted_commits_first() {
-  if (common().station_defined) {
-    std::ignore = finish_interrupted_commits();
-    return;
+/// the main menu tells of what cannot be, and only a station can: without one, its loading tells.
+void finish_interrupted_commits_first(Telling telling) {
+  if (telling == Telling::tell && !common().station_defined) {
+    tell_of_commits_once_loaded();
+    telling = Telling::quiet;
   }
-  const SilencedMessages quiet;
-  std::ignore = finish_interrupted_commits();
+  std::ignore = finish_interrupted_commits(telling);
 }
 
-void run_resident_program(void (*entry)()) {
-  finish_interrupted_commits_first();
+void run_resident_program(void (*entry)(), Telling telling) {
+  finish_interrupted_commits_first(telling);
   try {
     entry();
   } catch (const ProgramLeft&) {
@@ -98,7 +99,7 @@ host::Status load_program(const ProgramTable& table, const std::string& name) {
 
   const auto row = std::ranges::find(table.rows, code, &ProgramTableRow::code);
   if (row != table.rows.end() && row->entry) {
-    run_resident_program(row->entry);
+    run_resident_program(row->entry, is_main ? Telling::tell : Telling::quiet);
     return {};
   }
   if (!code.starts_with(table.identity_name.substr(0, kApplicationLength)))

@@ -1,11 +1,13 @@
 #include "runtime/station.h"
 
 #include <tuple>
+#include <utility>
 
 #include "core/base/dates.h"
 #include "core/dictionary/table_file.h"
 #include "core/file_names.h"
 #include "core/process/leaving.h"
+#include "core/records/recovery.h"
 #include "core/records/replacement.h"
 #include "terminal/entry/keys.h"
 #include "terminal/messages/messages.h"
@@ -14,6 +16,9 @@
 
 namespace korvo {
 namespace {
+
+/// Set while the main menu waits for the station's loading to tell of commits that wait.
+bool tells_of_commits = false;
 
 constexpr int kSpecifyStation = 2;
 
@@ -44,6 +49,8 @@ Result open_config_when_free(OpenFile& file) {
 
 }  // namespace
 
+void tell_of_commits_once_loaded() { tells_of_commits = true; }
+
 void load_station_definition() {
   if (common().station_defined) return;
 
@@ -64,7 +71,8 @@ void load_station_definition() {
   activate_station(station);
   common().station_defined = true;
   // Now it can tell of a commit that a process left half done and that cannot be finished.
-  std::ignore = finish_interrupted_commits();
+  std::ignore = finish_interrupted_commits(std::exchange(tells_of_commits, false) ? Telling::tell
+                                                                                  : Telling::quiet);
 }
 
 void update_station_record(DateUpdate when) {

@@ -7,6 +7,10 @@ namespace korvo {
 /// station cannot be loaded.
 void load_station_definition();
 
+/// The station's loading, when it comes, tells of the commits that wait: the main menu has
+/// started before there was a station to tell of them.
+void tell_of_commits_once_loaded();
+
 enum class DateUpdate { on_a_new_day, always };
 
 /// Sets the station's working date to today. Shows its failure.

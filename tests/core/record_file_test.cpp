@@ -9,6 +9,7 @@
 #include "core/records/locks.h"
 #include "core/records/replacement.h"
 #include "core/records/search.h"
+#include "harness/records.h"
 #include "support/site.h"
 
 namespace korvo::test {
@@ -156,17 +157,9 @@ void leave_half_done_commit() {
     const std::string work = std::string("DATA/") + name + ".NEW";
     std::ofstream(std::string("DATA/") + name + ".DAT") << "old " << name;
     std::ofstream(work) << "new " << name;
-    host::CommitEntry& entry = entries.emplace_back(
-        host::CommitEntry{.work = work, .target = std::string("DATA/") + name + ".DAT"});
-    const int descriptor = ::open(work.c_str(), O_RDONLY);
-    ASSERT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
-    ::close(descriptor);
+    entries.push_back(entry_of(work, std::string("DATA/") + name + ".DAT"));
   }
-  host::CommitRecord record;
-  ASSERT_TRUE(record.begin(commit_record_file().path(), entries, {}, nullptr).ok());
-  ASSERT_TRUE(record.complete(std::array{std::string("DATA/")}).ok());
-  fs::rename("DATA/A.NEW", "DATA/A.DAT");
-  record.keep();
+  leave_record(record_path(commit_record_file()), entries, true);
 }
 
 // A commit that cannot be finished while B is held: the file that waits for B's new contents is
@@ -177,7 +170,7 @@ TEST_F(RecordFile, AReplacementWaitsForACommitThatCouldNotBeFinished) {
     host::File held;  // By another station.
     ASSERT_TRUE(held.open("DATA/B.DAT", host::Sharing::shared).ok());
     EXPECT_EQ(Replacement().begin("DATA/B.DAT"), Result::commit_unfinished);
-    EXPECT_EQ(finish_interrupted_commits(), Result::commit_unfinished);
+    EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::commit_unfinished);
     EXPECT_EQ(messages,
               (std::vector<ShownMessage>{{Location::commit, Result::commit_unfinished, "B.DAT"}}));
     EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.NEW"), "new A, new B");
@@ -190,20 +183,22 @@ TEST_F(RecordFile, AReplacementWaitsForACommitThatCouldNotBeFinished) {
 }
 
 // Its work file deleted by hand, the commit can be neither finished nor undone. Nobody may then
-// write its files or make one of their names, until a commit that replaces them all clears it.
+// write its files, though they may be read, until a commit that replaces them all clears it.
 TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
   leave_half_done_commit();
   fs::remove("DATA/B.NEW");
-  EXPECT_EQ(finish_interrupted_commits(), Result::commit_stranded);
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::commit_stranded);
   EXPECT_EQ(messages,
             (std::vector<ShownMessage>{{Location::commit, Result::commit_stranded, "B.DAT"}}));
   OpenFile file;
   for (const char* name : {"DATA/A.DAT", "data/b.dat"}) {
     EXPECT_EQ(open_record_file(name, OpenMode::shared, file), Result::commit_stranded) << name;
     EXPECT_EQ(Replacement().begin(name), Result::commit_stranded) << name;
+    ASSERT_OK(open_record_file(name, OpenMode::reading, file)) << name;
+    Record record{};
+    EXPECT_EQ(write_bytes(record, 0, file), Result::bad_handle) << name;
+    EXPECT_EQ(delete_record_file(file), Result::file_in_use) << name;
   }
-  for (const auto mode : {CreateMode::work, CreateMode::overwrite})
-    EXPECT_EQ(create_record_file("DATA/B.NEW", mode, file), Result::commit_stranded);
   EXPECT_OK(open_record_file(path_table_file(), OpenMode::shared, file));
   EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "new A, old B");
 

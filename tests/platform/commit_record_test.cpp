@@ -1,14 +1,15 @@
 #include "platform/files/commit_record.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "harness/records.h"
 #include "harness/scratch.h"
 
 namespace korvo::test {
@@ -25,56 +26,49 @@ class CommitRecordTest : public testing::Test {
  protected:
   CommitRecordTest() {
     fs::current_path(folder.path());
-    for (const char* name : {"A", "B"}) {
-      folder.write(std::string("S/") + name, std::string("old ") + name);
-      entries.push_back(work_file(name, std::string("new ") + name));
-    }
+    fresh_commit();
     site.folders = {"S/"};
     site.names_work_file = [](std::string_view work, std::string_view target) {
       return work == std::string(target) + ".NEW";
     };
+    site.names_record = [](std::string_view name) { return name == "REC" || name == "STUCK"; };
   }
   ~CommitRecordTest() override { fs::current_path(previous_); }
 
-  /// The entry of a work file that is there.
-  static CommitEntry entry_of(const std::string& work, const std::string& target) {
-    CommitEntry entry{.work = work, .target = target};
-    const int descriptor = ::open(entry.work.c_str(), O_RDONLY);
-    EXPECT_TRUE(host::measure_contents(descriptor, entry.size, entry.digest).ok());
-    ::close(descriptor);
-    return entry;
-  }
-
-  /// Writes S/<name>.NEW and gives its entry.
-  CommitEntry work_file(const std::string& name, const std::string& bytes) const {
-    folder.write("S/" + name + ".NEW", bytes);
-    return entry_of("S/" + name + ".NEW", "S/" + name);
-  }
-
-  /// The record as a process that ended at that point left it.
-  void record(bool complete, bool first_renamed = false) {
-    CommitRecord record;
-    ASSERT_TRUE(record.begin("S/REC", entries, {}, nullptr).ok());
-    if (complete) {
-      ASSERT_TRUE(record.complete(std::array{std::string("S/")}).ok());
+  /// S/A and S/B as they were, with their new contents waiting beside them.
+  void fresh_commit(const std::string& root = "S/") {
+    fs::remove_all(root);
+    entries.clear();
+    for (const char* name : {"A", "B"}) {
+      write(root + name, std::string("old ") + name);
+      write(root + name + ".NEW", std::string("new ") + name);
+      entries.push_back(entry_of(root + name + ".NEW", root + name));
     }
-    if (first_renamed) fs::rename(entries[0].work, entries[0].target);
-    record.keep();
+  }
+
+  static void write(const std::string& name, const std::string& bytes) {
+    fs::create_directories(fs::path(name).parent_path());
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static std::string read(const std::string& name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(name, std::ios::binary).rdbuf();
+    return bytes.str();
   }
 
   Verdict recover() {
-    EXPECT_TRUE(host::recover_commit("S/REC", site, recovery).ok());
+    host::recover_commit("S/REC", site, recovery);
     return recovery.verdict;
   }
 
-  std::string contents(const std::string& root = "S/") const {
-    return folder.read(root + "A") + ", " + folder.read(root + "B");
+  static std::string contents(const std::string& root = "S/") {
+    return read(root + "A") + ", " + read(root + "B");
   }
 
-  std::vector<std::string> listing(const std::string& root = "S") const {
+  static std::vector<std::string> listing(const std::string& root = "S") {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path(root)))
-      names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename());
     std::ranges::sort(names);
     return names;
   }
@@ -87,60 +81,85 @@ class CommitRecordTest : public testing::Test {
 };
 
 const std::vector<std::string> kJustTheTargets = {"A", "B"};
+const std::vector<std::string> kLeftAsFound = {"A", "B", "B.NEW", "REC"};
 
-TEST_F(CommitRecordTest, ACompleteRecordPutsEveryFileInPlaceAndAnIncompleteOneNone) {
+TEST_F(CommitRecordTest, ACompleteRecordPutsEveryFileInPlace) {
   for (const bool first_renamed : {false, true}) {
-    record(true, first_renamed);
+    SCOPED_TRACE(first_renamed);
+    fresh_commit();
+    leave_record("S/REC", entries, first_renamed);
     EXPECT_EQ(recover(), Verdict::finished);
     EXPECT_EQ(contents(), "new A, new B");
     EXPECT_EQ(listing(), kJustTheTargets);
-    entries = {work_file("A", "new A"), work_file("B", "new B")};
-  }
-  folder.write("S/A", "old A");
-  folder.write("S/B", "old B");
-  record(false);
-  EXPECT_EQ(recover(), Verdict::finished);
-  EXPECT_EQ(contents(), "old A, old B");
-  EXPECT_EQ(listing(), kJustTheTargets);
-}
-
-TEST_F(CommitRecordTest, ARecordCutShortAnywhereIsUndone) {
-  record(true);
-  const std::string whole = folder.read("S/REC");
-  for (size_t length = 0; length < whole.size(); length += 7) {
-    SCOPED_TRACE(length);
-    folder.write("S/REC", whole.substr(0, length));
-    EXPECT_EQ(recover(), Verdict::finished);
-    EXPECT_EQ(contents(), "old A, old B");
-    EXPECT_FALSE(fs::exists("S/REC"));
-    entries = {work_file("A", "new A"), work_file("B", "new B")};
   }
 }
 
-TEST_F(CommitRecordTest, ACommitWhoseProcessRunsIsLeftAlone) {
-  CommitRecord running;
-  ASSERT_TRUE(running.begin("S/REC", entries, {}, nullptr).ok());
-  ASSERT_TRUE(running.complete(std::array{std::string("S/")}).ok());
-  EXPECT_EQ(recover(), Verdict::live);
-  EXPECT_EQ(contents(), "old A, old B");
-  CommitRecord second;
-  EXPECT_EQ(second.begin("S/REC", entries, {}, nullptr), host::kCommitting);
-  ASSERT_TRUE(running.remove().ok());
-}
-
-// Until every target can be taken, none is replaced, and each that waits is named.
-TEST_F(CommitRecordTest, AHeldTargetKeepsEveryFileWaitingUntilItIsFree) {
-  record(true);
+// Until it is whole on the disk, the record has no name: a process killed before leaves the
+// targets untouched and nothing for a recovery to do, and its station's next commit starts anew.
+TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   {
-    host::File held;
-    ASSERT_TRUE(held.open("S/B", host::Sharing::shared).ok());
-    EXPECT_EQ(recover(), Verdict::held);
-    EXPECT_EQ(recovery.named, (std::vector<std::string>{"S/A", "S/B"}));
-    EXPECT_EQ(contents(), "old A, old B");
+    CommitRecord killed;
+    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+    killed.keep();
   }
   EXPECT_EQ(recover(), Verdict::finished);
-  EXPECT_EQ(contents(), "new A, new B");
+  EXPECT_EQ(contents(), "old A, old B");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "REC.TMP"}));
+
+  CommitRecord next;
+  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+  ASSERT_TRUE(next.complete().ok());
+  EXPECT_FALSE(fs::exists("S/REC.TMP"));
+  CommitRecord second;
+  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, nullptr), host::kCommitting);
+  EXPECT_EQ(recover(), Verdict::live) << "held by its process";
+  EXPECT_EQ(recovery.awaited, (std::vector<std::string>{"S/A.NEW", "S/B.NEW"}));
+  ASSERT_TRUE(next.remove().ok());
   EXPECT_FALSE(fs::exists("S/REC"));
+}
+
+// A failing disk may change or cut a record after its renames began. It is undone only where every
+// work file that it names is there as recorded; otherwise nothing is touched, and every work file
+// is kept, since it may hold the only copy of what the change still needs.
+TEST_F(CommitRecordTest, ADamagedRecordIsUndoneOnlyWhereNothingHadBegun) {
+  leave_record("S/REC", entries);
+  const std::string whole = read("S/REC");
+  struct Damage {
+    std::string name;
+    std::string bytes;
+  };
+  std::vector<Damage> damages;
+  for (size_t length = 0; length < whole.size(); ++length)
+    damages.push_back({"cut at " + std::to_string(length), whole.substr(0, length)});
+  for (size_t at = 0; at < whole.size(); ++at) {
+    std::string changed = whole;
+    changed[at] = static_cast<char>(changed[at] ^ 0x10);
+    damages.push_back({"byte " + std::to_string(at) + " changed", changed});
+  }
+  for (const bool first_renamed : {false, true}) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(damage.name + (first_renamed ? ", after the first rename" : ""));
+      fresh_commit();
+      if (first_renamed) fs::rename("S/A.NEW", "S/A");
+      write("S/REC", damage.bytes);
+      const Verdict verdict = recover();
+      if (first_renamed) {
+        EXPECT_NE(verdict, Verdict::finished);
+        EXPECT_EQ(contents(), "new A, old B");
+        EXPECT_EQ(listing(), kLeftAsFound);
+      } else if (verdict == Verdict::finished) {
+        EXPECT_EQ(listing(), kJustTheTargets);
+      } else {
+        EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "REC"}));
+      }
+      EXPECT_EQ(read("S/B"), "old B");
+      if (verdict != Verdict::finished) {
+        EXPECT_TRUE(verdict == Verdict::stranded || verdict == Verdict::unreadable ||
+                    verdict == Verdict::foreign);
+        EXPECT_FALSE(recovery.named.empty()) << "the files it keeps from use, or the record";
+      }
+    }
+  }
 }
 
 // What a crash may have done to the site before the next program starts. A recovery judges the
@@ -150,6 +169,8 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
     fs::copy_file(name, name + ".COPY");
     fs::rename(name + ".COPY", name);
   };
+  const std::string other_device =
+      "/dev/shm/" + fs::path(folder.path()).parent_path().filename().string();
   struct Case {
     const char* crash;
     std::function<void()> after;
@@ -157,12 +178,8 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
     const char* contents;
     std::vector<std::string> left;
     std::vector<std::string> named{};  ///< The files that cannot be judged.
-    const char* root = "";             ///< Where the site is found afterwards.
   };
-  const auto edit = [](const char* name, const char* bytes) {
-    return [=] { std::ofstream(name) << bytes; };
-  };
-  const std::vector<std::string> kLeftAsFound = {"A", "B", "B.NEW", "REC"};
+  const auto edit = [](const char* name, const char* bytes) { return [=] { write(name, bytes); }; };
   const std::vector<Case> cases = {
       {"the disk came back renumbered",
        [&] {
@@ -177,11 +194,21 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
          fs::rename("S", "M/S");
          fs::current_path("M");
        },
+       Verdict::finished, "new A, new B", kJustTheTargets},
+      {"the site was put on another device",
+       [&] {
+         fs::remove_all(other_device);
+         fs::create_directories(other_device);
+         fs::copy("S", other_device + "/S", fs::copy_options::recursive);
+         fs::remove_all("S");
+         fs::current_path(other_device);
+       },
+       Verdict::finished, "new A, new B", kJustTheTargets},
+      {"another company's work file bears a finished file's work file's name",
+       edit("S/A.NEW", "other company's"),
        Verdict::finished,
        "new A, new B",
-       kJustTheTargets,
-       {},
-       "M/"},
+       {"A", "A.NEW", "B"}},
       {"the work files were deleted by hand",
        [] { fs::remove("S/B.NEW"); },
        Verdict::stranded,
@@ -204,40 +231,66 @@ TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
 
   for (const Case& each : cases) {
     SCOPED_TRACE(each.crash);
-    fs::remove_all("S");
     fs::remove_all("M");
-    folder.write("S/A", "old A");
-    folder.write("S/B", "old B");
-    entries = {work_file("A", "new A"), work_file("B", "new B")};
-    record(true, true);
+    fresh_commit();
+    leave_record("S/REC", entries, true);
     each.after();
     EXPECT_EQ(recover(), each.verdict);
-    EXPECT_EQ(contents(std::string(each.root) + "S/"), each.contents);
-    EXPECT_EQ(listing(std::string(each.root) + "S"), each.left);
+    EXPECT_EQ(contents(), each.contents);
+    EXPECT_EQ(listing(), each.left);
     EXPECT_EQ(recovery.named, each.named);
     fs::current_path(folder.path());
   }
+  fs::remove_all(other_device);
+}
+
+// A data file that is a link to another disk is replaced where it lies, and stays a link. A link
+// that leads nowhere, as to a disk not mounted yet, leaves the change waiting.
+TEST_F(CommitRecordTest, ALinkedFileIsReplacedWhereItLies) {
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  const std::string other = other_disk.path("A");
+  write(other, "old A");
+  write(other + ".NEW", "new A");
+  fs::remove("S/A");
+  fs::remove("S/A.NEW");
+  fs::create_symlink(other, "S/A");
+  entries.front() = entry_of(other + ".NEW", "S/A");
+
+  leave_record("S/REC", entries);
+  const std::string disk = fs::path(other).parent_path();
+  fs::rename(disk, disk + ".unmounted");
+  EXPECT_EQ(recover(), Verdict::held);
+  EXPECT_EQ(recovery.named, std::vector<std::string>{"S/A"});
+  EXPECT_EQ(read("S/B"), "old B");
+
+  fs::rename(disk + ".unmounted", disk);
+  EXPECT_EQ(recover(), Verdict::finished);
+  EXPECT_TRUE(fs::is_symlink("S/A"));
+  EXPECT_EQ(contents(), "new A, new B");
+  EXPECT_FALSE(fs::exists(other + ".NEW"));
+  EXPECT_EQ(listing(), kJustTheTargets);
 }
 
 // A copy of the site finishes its own commit, and the original's stays as it was.
 TEST_F(CommitRecordTest, ACopiedSiteFinishesItsOwnCommitAndLeavesTheOriginalAlone) {
-  record(true, true);
+  leave_record("S/REC", entries, true);
   fs::create_directory("COPY");
   fs::copy("S", "COPY/S", fs::copy_options::recursive);
   fs::current_path("COPY");
   EXPECT_EQ(recover(), Verdict::finished);
-  EXPECT_EQ(contents("COPY/S/"), "new A, new B");
-  EXPECT_EQ(listing("COPY/S"), kJustTheTargets);
+  EXPECT_EQ(contents(), "new A, new B");
+  EXPECT_EQ(listing(), kJustTheTargets);
   fs::current_path(folder.path());
   EXPECT_EQ(contents(), "new A, old B");
-  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "B", "B.NEW", "REC"}));
+  EXPECT_EQ(listing(), kLeftAsFound);
 }
 
-// A record may name anything; it is acted on only where each work file has a work file's name
-// and lies beside its target in one of the site's folders.
+// A record may name anything; it is acted on only where each target lies in one of the site's
+// folders and its work file has a work file's name.
 TEST_F(CommitRecordTest, OnlyTheSitesOwnFilesAreTouched) {
-  folder.write("X/A", "outside A");
-  folder.write("X/A.NEW", "outside new A");
+  write("X/A", "outside A");
+  write("X/A.NEW", "outside new A");
   const CommitEntry outside = entry_of("X/A.NEW", "X/A");
   const auto renamed = [](CommitEntry entry, std::string work, std::string target) {
     entry.work = std::move(work);
@@ -250,23 +303,45 @@ TEST_F(CommitRecordTest, OnlyTheSitesOwnFilesAreTouched) {
   };
   const std::vector<Case> cases = {
       {"a file outside the site", outside},
-      {"a way out of the site", renamed(outside, "S/../X/A.NEW", "S/../X/A")},
-      {"a work file beside another folder's target", renamed(outside, "X/A.NEW", "S/A")},
-      {"a work file without a work file's name", renamed(entries[1], "S/B.NEW", "S/A")},
+      {"a way out of the site", renamed(outside, "A.NEW", "S/../X/A")},
+      {"a work file in another folder", renamed(outside, "../X/A.NEW", "S/A")},
+      {"a work file without a work file's name", renamed(entries[1], "B.NEW", "S/A")},
   };
   for (const Case& each : cases) {
-    for (const bool complete : {true, false}) {
-      SCOPED_TRACE(std::string(each.record) + (complete ? ", complete" : ", incomplete"));
-      entries.back() = each.odd;
-      record(complete);
-      EXPECT_EQ(recover(), Verdict::foreign);
-      EXPECT_EQ(recovery.named, std::vector<std::string>{"S/REC"});
-      EXPECT_EQ(contents(), "old A, old B");
-      EXPECT_EQ(folder.read("X/A") + ", " + folder.read("X/A.NEW"), "outside A, outside new A");
-      EXPECT_EQ(folder.read("S/A.NEW"), "new A");
-      fs::remove("S/REC");
-    }
+    SCOPED_TRACE(each.record);
+    entries.back() = each.odd;
+    leave_record("S/REC", entries);
+    EXPECT_EQ(recover(), Verdict::foreign);
+    EXPECT_EQ(recovery.named, std::vector<std::string>{"S/REC"});
+    EXPECT_EQ(contents(), "old A, old B");
+    EXPECT_EQ(read("X/A") + ", " + read("X/A.NEW"), "outside A, outside new A");
+    EXPECT_EQ(read("S/A.NEW"), "new A");
+    fs::remove("S/REC");
   }
+}
+
+// A record that this station may not take is read all the same: its files are named, and so is why.
+TEST_F(CommitRecordTest, ARecordThatThisStationMayNotWriteIsReadAllTheSame) {
+  leave_record("S/REC", entries, true);
+  fs::permissions("S/REC", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const char* name : {"", "S"}) fs::permissions(folder.path(name), fs::perms::all);
+  const pid_t child = fork();
+  if (child == 0) {
+    // As another user, who may read the site but not write the record.
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    recover();
+    const bool as_told = recovery.verdict == Verdict::unwritable &&
+                         recovery.named == std::vector<std::string>{"S/REC"} &&
+                         recovery.reason.starts_with("owner ") &&
+                         recovery.reason.ends_with("r--r--r--") &&
+                         recovery.awaited == std::vector<std::string>{"S/B.NEW"};
+    _exit(as_told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(contents(), "new A, old B");
+  EXPECT_EQ(listing(), kLeftAsFound);
 }
 
 // Any station may have to finish it, and stations may be different users of one group.
@@ -277,7 +352,8 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
   host::File target;
   ASSERT_TRUE(target.open("S/A", host::Sharing::exclusive).ok());
   CommitRecord record;
-  ASSERT_TRUE(record.begin("S/REC", entries, {}, &target).ok());
+  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, &target).ok());
+  ASSERT_TRUE(record.complete().ok());
   struct stat facts {};
   ASSERT_EQ(stat("S/REC", &facts), 0);
   EXPECT_EQ(facts.st_mode & 0777, 0660U);
@@ -286,12 +362,13 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
 }
 
 // A commit that replaces every file of one that cannot be finished clears its record, and the
-// work files that it left.
+// work files that it left; nothing but a record in the folder of the one that clears it.
 TEST_F(CommitRecordTest, ARecordThatIsClearedGoesWithItsWorkFiles) {
-  record(true);
-  fs::rename("S/REC", "S/STUCK");
-  std::ofstream("S/A.NEW") << "other A";  // No longer the one recorded: it is left alone.
-  host::clear_records(std::array{std::string("S/STUCK")}, site);
+  leave_record("S/STUCK", entries);
+  write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
+  host::clear_records(
+      std::array{std::string("S/A"), std::string("X/STUCK"), std::string("S/STUCK")}, "S/REC",
+      site);
   EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));
   EXPECT_EQ(contents(), "old A, old B");
 }

@@ -15,6 +15,11 @@ enum class [[nodiscard]] Result : std::int16_t{
     commit_stranded = 8,      ///< Files of a commit that was cut short and cannot be finished.
     commit_foreign = 15,      ///< A commit's record names files that are not the site's own.
     station_committing = 16,  ///< Another program of this station is committing.
+    commit_live = 17,         ///< Another station puts a commit's files in place.
+    record_unwritable = 23,   ///< A commit's record that this station may not take.
+    record_unreadable = 24,   ///< A commit's record of which nothing can be read.
+    work_file_awaited = 30,   ///< A work file's name that a waiting commit of another file needs.
+    across_disks = 45,        ///< A work file on another disk than the file it replaces.
     disk_full = 4,
     end_of_file = 5,
     record_locked = 6,

@@ -74,6 +74,10 @@ std::optional<Result> known_result(FileOperation operation, errc error) {
 
 }  // namespace
 
+Result known_file_result(FileOperation operation, host::Status failure) {
+  return known_result(operation, failure.error()).value_or(Result::io_error);
+}
+
 Result map_dos_error(FileOperation operation, host::Status failure) {
   if (const auto result = known_result(operation, failure.error())) return *result;
   show_unknown_error(static_cast<int>(operation), failure.number());

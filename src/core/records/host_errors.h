@@ -18,6 +18,9 @@ enum class FileOperation {
 /// The result that stands for a host error. One that none stands for is shown, and is `io_error`.
 Result map_dos_error(FileOperation operation, host::Status failure);
 
+/// The same, where a host error that no result stands for is `io_error` and nothing is shown.
+Result known_file_result(FileOperation operation, host::Status failure);
+
 inline Result result_of(FileOperation operation, host::Status status) {
   return status.ok() ? Result::ok : map_dos_error(operation, status);
 }

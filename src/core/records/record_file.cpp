@@ -11,10 +11,10 @@ using host::Creation;
 using host::Sharing;
 
 Result take_slot(const std::string& name, Sharing sharing, Creation creation, OpenFile& file,
-                 host::Naming naming = host::Naming::system) {
+                 host::Naming naming = host::Naming::system, Use use = Use::writing) {
   file.reset();
   // Nobody may write what a half-done commit still needs, nor make a file of such a name.
-  if (auto refusal = refuse_if_awaited(name); refusal != Result::ok) return refusal;
+  if (auto refusal = finish_commits_then_check(name, use); refusal != Result::ok) return refusal;
   const Slot slot = find_free_slot();
   if (slot == Slot::none) return Result::too_many_files;
 
@@ -23,6 +23,7 @@ Result take_slot(const std::string& name, Sharing sharing, Creation creation, Op
     const bool creating = creation != Creation::never;
     return map_dos_error(creating ? FileOperation::create : FileOperation::open, status);
   }
+  if (use == Use::reading) entry.file.refuse_writes();
   entry.kind = FileSlot::Kind::single;
   entry.use_count = 1;
   file = OpenFile(slot);
@@ -47,8 +48,9 @@ bool is_locked_elsewhere(int64_t offset, int64_t length, Slot slot) {
 }  // namespace
 
 Result open_record_file(const std::string& name, OpenMode mode, OpenFile& file) {
+  const Use use = mode == OpenMode::reading ? Use::reading : Use::writing;
   return take_slot(name, mode == OpenMode::shared ? Sharing::shared : Sharing::exclusive,
-                   Creation::never, file);
+                   Creation::never, file, host::Naming::system, use);
 }
 
 Result create_record_file(const std::string& name, CreateMode mode, OpenFile& file) {

@@ -10,6 +10,9 @@ namespace korvo {
 enum class OpenMode {
   shared,
   exclusive,  ///< Reads are cached.
+  /// Like `exclusive`, but every write is refused. Such an open is let through while a commit of
+  /// the file cannot be judged, so that the file can be kept as it is.
+  reading,
 };
 
 enum class CreateMode {

@@ -1,7 +1,10 @@
 #include "core/records/recovery.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "core/base/text.h"
@@ -10,19 +13,20 @@
 #include "core/layouts/system_files.h"
 #include "core/process/reporting.h"
 #include "core/records/record_file.h"
+#include "platform/files/commit_record.h"
 
 namespace korvo {
 namespace {
 
-/// A commit that its process left and that has not been finished.
+/// A commit that its process left, or that another process is at, as the last check found it.
 struct Waiting {
-  std::string record;
+  std::string record;  ///< A host path.
   host::Verdict verdict;
-  std::vector<std::string> files{};    ///< Its work files and targets, comparable.
-  std::vector<std::string> targets{};  ///< Comparable.
+  std::vector<std::string> targets{};       ///< Comparable.
+  std::vector<std::string> target_names{};  ///< Upper case, without their folders.
+  std::vector<std::string> awaited{};  ///< Comparable work files whose contents it still needs.
 };
 
-/// As the last recovery left them.
 std::vector<Waiting> waiting_commits;
 
 /// While a recovery reads the site's own files, which no commit can wait for.
@@ -85,50 +89,93 @@ std::vector<std::string> path_table_folders() {
   return folders;
 }
 
-/// The files of the site that a recovery found waiting, by the message that tells of them.
-struct Findings {
-  std::vector<std::string> held, stranded, foreign, unreadable;
-};
-
-/// Those that clear others come first, so that what they clear is not taken for waiting.
-std::vector<std::string> find_records() {
-  std::vector<std::string> names = host::find_files(clearing_record_pattern());
-  for (std::string& name : host::find_files(commit_record_pattern()))
-    names.push_back(std::move(name));
-  return names;
+/// The records that are there. Their names are fixed, so a probe of each finds them at the cost
+/// of a few lookups, whatever else the system folder holds, and misses none that another station
+/// has just made. Those that clear others come first, so that what they clear is not taken for
+/// waiting.
+std::vector<std::string> present_records() {
+  std::vector<std::string> present;
+  const std::string folder = host_folder(user_folder());
+  for (const auto name_of : {clearing_record_file, commit_record_file}) {
+    for (int console = 0; console < kConsoleCount; ++console) {
+      const std::string record = folder + name_of(console).name;
+      struct stat facts {};
+      if (lstat(record.c_str(), &facts) == 0 || errno != ENOENT) present.push_back(record);
+    }
+  }
+  return present;
 }
 
-Findings recover_all(const std::vector<std::string>& names) {
+/// Drops what the commits whose process ended before their record had its name left.
+void discard_unnamed_commits() {
+  const std::string folder = host_folder(user_folder());
+  std::optional<host::Site> site;
+  const Recovering recovering;
+  for (int console = 0; console < kConsoleCount; ++console) {
+    const auto discard = [&](const FileName& staging, const FileName& record) {
+      struct stat facts {};
+      if (lstat((folder + staging.name).c_str(), &facts) != 0) return;
+      if (!site) site = current_site();
+      host::discard_unnamed_commit(folder + staging.name, folder + record.name, *site);
+    };
+    discard(commit_staging_file(console), commit_record_file(console));
+    discard(clearing_staging_file(console), clearing_record_file(console));
+  }
+}
+
+/// The files of the site that a recovery found waiting, by the message that tells of them.
+struct Findings {
+  std::vector<std::string> held, stranded, foreign, unwritable, unreadable;
+};
+
+void note(const std::string& record, const host::Recovery& recovery, Findings& findings) {
+  using host::Verdict;
+  const auto add = [](std::vector<std::string>& to, const std::vector<std::string>& named) {
+    to.insert(to.end(), named.begin(), named.end());
+  };
+  switch (recovery.verdict) {
+    case Verdict::finished: return;
+    case Verdict::live: break;
+    case Verdict::held: add(findings.held, recovery.named); break;
+    case Verdict::stranded: add(findings.stranded, recovery.named); break;
+    case Verdict::foreign: add(findings.foreign, recovery.named); break;
+    case Verdict::unwritable:
+      findings.unwritable.push_back(host::name_in_folder(record) + ": " + recovery.reason);
+      break;
+    case Verdict::unreadable:
+      findings.unreadable.push_back(host::name_in_folder(record) + ": " + recovery.reason);
+      break;
+  }
+  Waiting& commit =
+      waiting_commits.emplace_back(Waiting{.record = record, .verdict = recovery.verdict});
+  for (const host::CommitEntry& entry : recovery.entries) {
+    commit.targets.push_back(host::comparable_path(entry.target));
+    commit.target_names.push_back(upper_case_string(host::name_in_folder(entry.target)));
+  }
+  for (const std::string& work : recovery.awaited)
+    commit.awaited.push_back(host::comparable_path(work));
+}
+
+/// Finishes what can be finished, and notes what waits.
+Findings recover_all() {
   waiting_commits.clear();
   Findings findings;
-  if (names.empty()) return findings;
+  std::vector<std::string> records = present_records();
+  if (records.empty()) return findings;
   const Recovering recovering;
   const host::Site site = current_site();
-  for (const std::string& name : names) {
-    const std::string record = user_folder() + name;
-    host::Recovery recovery;
-    if (const host::Status status = host::recover_commit(record, site, recovery); !status.ok()) {
-      // Of one that may not be read, nothing is known but that it is there.
-      findings.unreadable.push_back(record);
-      std::ignore = host::read_commit_entries(record, recovery.entries);
-      recovery.verdict = host::Verdict::stranded;
-    } else if (recovery.verdict == host::Verdict::held) {
-      findings.held.insert(findings.held.end(), recovery.named.begin(), recovery.named.end());
-    } else if (recovery.verdict == host::Verdict::stranded) {
-      findings.stranded.insert(findings.stranded.end(), recovery.named.begin(),
-                               recovery.named.end());
-    } else if (recovery.verdict == host::Verdict::foreign) {
-      findings.foreign.push_back(record);
+  // A commit that clears others may delete records judged before it: they are judged again.
+  for (bool again = true; again;) {
+    again = false;
+    waiting_commits.clear();
+    findings = {};
+    for (const std::string& record : records) {
+      host::Recovery recovery;
+      host::recover_commit(record, site, recovery);
+      note(record, recovery, findings);
+      again = again || recovery.cleared_others;
     }
-    if (recovery.verdict == host::Verdict::finished || recovery.verdict == host::Verdict::live)
-      continue;
-    Waiting& commit =
-        waiting_commits.emplace_back(Waiting{.record = record, .verdict = recovery.verdict});
-    for (const host::CommitEntry& entry : recovery.entries) {
-      commit.targets.push_back(host::comparable_path(entry.target));
-      commit.files.push_back(commit.targets.back());
-      commit.files.push_back(host::comparable_path(entry.work));
-    }
+    if (again) records = present_records();
   }
   return findings;
 }
@@ -136,9 +183,22 @@ Findings recover_all(const std::vector<std::string>& names) {
 Result refusal_for(host::Verdict verdict) {
   switch (verdict) {
     case host::Verdict::held: return Result::commit_unfinished;
+    case host::Verdict::live: return Result::commit_live;
     case host::Verdict::foreign: return Result::commit_foreign;
+    case host::Verdict::unwritable: return Result::record_unwritable;
+    case host::Verdict::unreadable: return Result::record_unreadable;
     default: return Result::commit_stranded;
   }
+}
+
+/// A commit that cannot be judged changes nothing, so its files may be read as they are.
+bool lets_read(host::Verdict verdict) {
+  return verdict == host::Verdict::stranded || verdict == host::Verdict::foreign ||
+         verdict == host::Verdict::unwritable;
+}
+
+bool is_overruled(const Waiting& commit) {
+  return std::ranges::find(overruled_records, commit.record) != overruled_records.end();
 }
 
 }  // namespace
@@ -157,77 +217,98 @@ std::string list_of_files(std::span<const std::string> paths) {
   return list;
 }
 
-Result finish_interrupted_commits() {
-  const Findings findings = recover_all(find_records());
+Result finish_interrupted_commits(Telling telling) {
+  discard_unnamed_commits();
+  const Findings findings = recover_all();
+  if (telling == Telling::quiet) return Result::ok;
   Result result = Result::ok;
   const auto tell = [&](Result message, const std::vector<std::string>& files) {
     if (!files.empty()) result = show_error(Location::commit, message, list_of_files(files));
   };
-  tell(Result::file_in_use, findings.unreadable);
+  const auto tell_each = [&](Result message, const std::vector<std::string>& records) {
+    for (const std::string& record : records)
+      result = show_error(Location::commit, message, record);
+  };
+  tell_each(Result::record_unreadable, findings.unreadable);
+  tell_each(Result::record_unwritable, findings.unwritable);
   tell(Result::commit_unfinished, findings.held);
   tell(Result::commit_stranded, findings.stranded);
   tell(Result::commit_foreign, findings.foreign);
   return result;
 }
 
-Result refuse_if_awaited(const std::string& name) {
+Result finish_commits_then_check(const std::string& name, Use use) {
   if (is_recovering) return Result::ok;
-  const std::vector<std::string> records = find_records();
-  if (records.empty()) {
-    waiting_commits.clear();
-    return Result::ok;
-  }
-  std::ignore = recover_all(records);
+  std::ignore = recover_all();
+  if (waiting_commits.empty()) return Result::ok;
   const std::string path = comparable_name(name);
   for (const Waiting& commit : waiting_commits) {
-    if (std::ranges::find(commit.files, path) == commit.files.end()) continue;
-    if (std::ranges::find(overruled_records, commit.record) == overruled_records.end())
+    if (is_overruled(commit)) continue;
+    if (std::ranges::find(commit.targets, path) != commit.targets.end()) {
+      if (use == Use::reading && lets_read(commit.verdict)) continue;
       return refusal_for(commit.verdict);
+    }
+    if (std::ranges::find(commit.awaited, path) != commit.awaited.end())
+      return commit.verdict == host::Verdict::live ? Result::commit_live
+                                                   : Result::work_file_awaited;
   }
   return Result::ok;
 }
 
 ReplacingStrandedCommits::ReplacingStrandedCommits() {
   if (stranded_replacers++ > 0) return;
-  std::ignore = recover_all(find_records());
+  std::ignore = recover_all();
   for (const Waiting& commit : waiting_commits) {
-    if (commit.verdict != host::Verdict::held) overruled_records.push_back(commit.record);
+    if (commit.verdict == host::Verdict::stranded || commit.verdict == host::Verdict::foreign)
+      overruled_records.push_back(commit.record);
   }
 }
 
 ReplacingStrandedCommits::~ReplacingStrandedCommits() {
   if (--stranded_replacers == 0) overruled_records.clear();
 }
+
 bool ReplacingStrandedCommits::active() { return stranded_replacers > 0; }
 
 host::Site current_site() {
   const Recovering recovering;
-  host::Site site{.folders = {host_folder(user_folder())}, .names_work_file = names_work_file};
+  host::Site site{.folders = {host_folder(user_folder())},
+                  .names_work_file = names_work_file,
+                  .names_record = is_commit_record_name};
   for (const std::string& folder : path_table_folders())
     site.folders.push_back(host_folder(folder));
   return site;
 }
 
-std::vector<std::string> records_cleared_by(const std::vector<std::string>& targets) {
+std::vector<std::string> records_to_clear(const std::vector<std::string>& targets) {
   std::vector<std::string> cleared;
   if (!ReplacingStrandedCommits::active()) return cleared;
-  std::ignore = recover_all(find_records());
-  std::vector<std::string> replaced(targets.size());
-  std::ranges::transform(targets, replaced.begin(), comparable_name);
+  std::vector<std::string> replaced, replaced_names;
+  for (const std::string& target : targets) {
+    replaced.push_back(comparable_name(target));
+    replaced_names.push_back(upper_case_string(target.substr(target.find_last_of("/\\") + 1)));
+  }
+  const auto all_in = [](const std::vector<std::string>& wanted,
+                         const std::vector<std::string>& given) {
+    return !wanted.empty() && std::ranges::all_of(wanted, [&](const std::string& each) {
+      return std::ranges::find(given, each) != given.end();
+    });
+  };
   for (const Waiting& commit : waiting_commits) {
-    const auto is_replaced = [&](const std::string& target) {
-      return std::ranges::find(replaced, target) != replaced.end();
-    };
-    const bool is_overruled =
-        std::ranges::find(overruled_records, commit.record) != overruled_records.end();
-    if (is_overruled && !commit.targets.empty() && std::ranges::all_of(commit.targets, is_replaced))
-      cleared.push_back(commit.record);
+    if (!is_overruled(commit)) continue;
+    // A record whose names no longer lead into the site is cleared by the files of those names.
+    const bool is_replaced = commit.verdict == host::Verdict::foreign
+                                 ? all_in(commit.target_names, replaced_names)
+                                 : all_in(commit.targets, replaced);
+    if (is_replaced) cleared.push_back(commit.record);
   }
   return cleared;
 }
 
+std::string record_path(const FileName& record) { return host_folder(record.folder) + record.name; }
+
 Result own_record_refusal() {
-  const std::string own = comparable_name(commit_record_file().path());
+  const std::string own = comparable_name(record_path(commit_record_file()));
   for (const Waiting& commit : waiting_commits) {
     if (comparable_name(commit.record) == own) return refusal_for(commit.verdict);
   }

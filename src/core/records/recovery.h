@@ -7,23 +7,36 @@
 #include <vector>
 
 #include "core/base/result.h"
-#include "platform/files/commit_record.h"
+#include "core/file_names.h"
+#include "platform/files/commit_site.h"
 
 namespace korvo {
 
-/// Finishes each commit at the site that a process which has ended left half done, and tells of
-/// any that waits: one whose files the disk or another station keeps from being put in place,
-/// one that cannot be judged, and one that names files that are not the site's own. A commit
-/// whose process still runs is left alone.
-Result finish_interrupted_commits();
+/// Whether the user hears of commits that wait. A commit of one company must not hold up the
+/// work of another, so only the main menu's start tells of them all; any other program hears of
+/// one where it would use its files.
+enum class Telling { quiet, tell };
 
-/// The refusal, if any, for opening or making `name`: a commit that is waiting still needs it.
-/// Commits that can be finished are finished first.
-Result refuse_if_awaited(const std::string& name);
+/// Finishes each commit at the site that a process which has ended left half done, and with
+/// `Telling::tell` tells of any that waits: one whose files the disk or another station keeps
+/// from being put in place, one that cannot be judged, one that names files that are not the
+/// site's own, and a record that this station may not take or cannot read. A commit whose
+/// process still runs is left alone.
+Result finish_interrupted_commits(Telling telling = Telling::quiet);
 
-/// While one lives, this process may open the files of a commit that was cut short and cannot be
-/// finished, which every other program is refused, because what it commits is to replace them. A
-/// commit made meanwhile that replaces every file of such a commit clears that commit's record.
+/// How a file is to be used.
+enum class Use {
+  reading,  ///< Only read: allowed while a commit of it cannot be judged, so that it can be kept.
+  writing,
+};
+
+/// Finishes the commits that can be finished, then gives the refusal, if any, for opening or
+/// making `name`: a commit that waits still needs it.
+Result finish_commits_then_check(const std::string& name, Use use);
+
+/// While one lives, this process may write the files of a commit that was cut short and cannot
+/// be finished, which every other program is refused, because what it commits is to replace them.
+/// A commit made meanwhile that replaces every file of such a commit clears that commit's record.
 class ReplacingStrandedCommits {
  public:
   ReplacingStrandedCommits();
@@ -35,14 +48,18 @@ class ReplacingStrandedCommits {
   static bool active();
 };
 
-/// The site's folders and work-file names, as a recovery must know them.
+/// The site's folders and the names of its work files and records, as a recovery must know them.
 host::Site current_site();
 
-/// The records of waiting commits that a commit of `targets` (host paths) makes obsolete.
-std::vector<std::string> records_cleared_by(const std::vector<std::string>& targets);
+/// As the last check found them, the records of commits that cannot be finished and that a commit
+/// of `targets` (names of the files it replaces) makes obsolete.
+std::vector<std::string> records_to_clear(const std::vector<std::string>& targets);
 
 /// The files' names for a message: without their folders, and as many as its line holds.
 std::string list_of_files(std::span<const std::string> paths);
+
+/// The host path of a commit's record.
+std::string record_path(const FileName& record);
 
 /// Why this station's own record is in the way of a new commit.
 Result own_record_refusal();

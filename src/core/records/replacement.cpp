@@ -5,6 +5,7 @@
 #include "core/file_names.h"
 #include "core/process/reporting.h"
 #include "core/records/host_errors.h"
+#include "platform/files/commit_site.h"
 #include "platform/files/exchange.h"
 
 namespace korvo {
@@ -14,25 +15,45 @@ Reported tell_unfinished(std::span<const std::string> paths) {
   return show_error(Location::commit, Result::commit_unfinished, list_of_files(paths));
 }
 
+Result refusal_of(host::Status status, const std::string& failed) {
+  if (status == host::kCommitting) return Result::station_committing;
+  if (status == std::errc::file_exists) return own_record_refusal();
+  if (status == std::errc::cross_device_link) return show_error(Result::across_disks, failed);
+  // A failure that no result stands for is the disk's, told of the file that it refused.
+  const Result result = known_file_result(FileOperation::create, status);
+  return result == Result::io_error ? show_error(result, host::name_in_folder(failed)) : result;
+}
+
 /// Several go through this station's record, which also clears the records of commits that
 /// cannot be finished where this one replaces all of their files.
 Result commit_exchanges(std::span<host::Exchange> exchanges,
                         const std::vector<std::string>& targets) {
   const std::vector<std::string> clears =
-      exchanges.size() > 1 ? records_cleared_by(targets) : std::vector<std::string>{};
-  const bool clears_own = std::ranges::find(clears, commit_record_file().path()) != clears.end();
-  const std::string record = (clears_own ? clearing_record_file() : commit_record_file()).path();
+      exchanges.size() > 1 ? records_to_clear(targets) : std::vector<std::string>{};
+  const std::string own = record_path(commit_record_file());
+  const bool clears_own = std::ranges::find(clears, own) != clears.end();
+  const std::string record = clears_own ? record_path(clearing_record_file()) : own;
+  const std::string staging =
+      record_path(clears_own ? clearing_staging_file() : commit_staging_file());
   const host::Site site = clears.empty() ? host::Site{} : current_site();
   std::vector<std::string> not_done;
+  std::string failed;
   const host::Status status = host::Exchange::commit(
-      exchanges, {.record = record, .clears = clears, .site = &site}, not_done);
+      exchanges, {.record = record, .staging = staging, .clears = clears, .site = &site}, not_done,
+      failed);
   if (status == host::kUnfinished) return tell_unfinished(not_done);
-  if (status == host::kCommitting) return Result::station_committing;
-  if (status == std::errc::file_exists) return own_record_refusal();
-  return status.ok() ? Result::ok : map_dos_error(FileOperation::create, status);
+  return status.ok() ? Result::ok : refusal_of(status, failed);
 }
 
 }  // namespace
+
+std::string work_file_for(const std::string& target, const std::string& work_name) {
+  const std::string name = work_name.empty() ? replacement_name(target) : work_name;
+  std::string path, lies;
+  if (!host::resolve_name(target, path).ok() || !host::where_file_lies(path, lies).ok())
+    return name;  // Its creation tells why.
+  return host::folder_of(lies) + name.substr(name.find_last_of("/\\") + 1);
+}
 
 Result WorkFile::create(const std::string& name) {
   discard();
@@ -44,8 +65,7 @@ void WorkFile::discard() { std::ignore = delete_record_file(file_); }
 
 Result Replacement::begin(const std::string& target, const Options& options) {
   committed_.reset();
-  const std::string work_name =
-      options.work_name.empty() ? replacement_name(target) : options.work_name;
+  const std::string work_name = work_file_for(target, options.work_name);
   target_name_ = target;
   target_slot_ = options.held;
   if (target_slot_ == Slot::none) {

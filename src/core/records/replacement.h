@@ -28,6 +28,11 @@ class WorkFile {
   OpenFile file_;
 };
 
+/// Where the work file `work_name` that replaces `target` is made: beside the file that the name
+/// `target` leads to, so that the rename stays on one disk and a link is kept. By default it is
+/// `replacement_name(target)`.
+std::string work_file_for(const std::string& target, const std::string& work_name = {});
+
 /// The one way in which a file is replaced: a work file is written beside it, put on the disk and
 /// renamed over it. Until then the target is untouched, and an abandoned work file is deleted.
 ///
@@ -41,7 +46,7 @@ class Replacement {
     /// The target, where the caller holds it exclusively already and does so until the commit.
     /// Otherwise the replacement takes it, if it exists.
     Slot held = Slot::none;
-    std::string work_name{};  ///< In the target's folder. By default `replacement_name(target)`.
+    std::string work_name{};  ///< Its folder is where the target lies, whatever is given.
   };
 
   /// `commit_unfinished` while a commit that could not be finished waits to replace the target

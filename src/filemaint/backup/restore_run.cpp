@@ -128,7 +128,7 @@ class RestoreRun {
 
   Fetched fetch_file_dictionary(const BackupFileEntry& entry) {
     WorkFile file;
-    if (!succeeded(file.create(replacement_name(dictionary_name_.path())))) return Fetched::failed;
+    if (!succeeded(file.create(work_file_for(dictionary_name_.path())))) return Fetched::failed;
     const Fetched fetched = reader_.read_file(entry, plain_target(entry, dictionary_name_, file));
     if (fetched != Fetched::whole) return fetched;
     FileDictionary restored;

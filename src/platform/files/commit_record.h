@@ -1,107 +1,104 @@
 // The record of a commit of several files, by which the next program finishes one that a process
 // left half done.
 //
-// A recovery trusts only what it finds on the disk. A file is named as the site names it (relative
-// where the site's folders are), so that a moved or copied site is finished where it now lies, and
-// it is known by its length and a digest of its contents, since a device number, an inode or a
-// path proves nothing once the machine has restarted or the site has been copied.
+// What is on the disk after each step of a commit, and what a recovery does if the power goes
+// there:
+//
+//  1. Each work file is written beside the file that its target's name leads to, synced, and
+//     then its folder is synced. Power cut: no record has its name; the targets are untouched.
+//     The work files stay until the same program runs again, which makes them anew.
+//  2. The whole record, checksum and all, is written under a staging name and synced. Power cut:
+//     the same; the next program deletes the staging file and the work files that it names.
+//  3. The record is given its name by a rename that replaces nothing, and the system folder is
+//     synced. A rename that the host cannot make without replacing is a link and an unlink: a
+//     cut between the two leaves both names on one file, and the staging name is then simply
+//     dropped. From here the commit only goes forward. A record under its name is complete: one
+//     that is not has been damaged since, and is judged as one that cannot be judged.
+//  4. Each work file is renamed over the file that its target leads to, and the targets' folders
+//     are synced. Power cut: each file either still waits in its work file (a rename not yet on
+//     the disk comes back undone) or has its new contents in place; the recovery renames those
+//     that wait.
+//  5. The records that the commit clears are deleted, then the record itself, and the system
+//     folder is synced. Power cut: a record that comes back names files that are all in place,
+//     and the recovery deletes it.
+//
+// A recovery trusts only what it finds on the disk. A file is named as the site names it
+// (relative where the site's folders are), so that a moved or copied site is finished where it
+// now lies, and known by its length and a digest of its contents. It first judges every file:
+// done where its target holds the recorded contents, waiting where its work file does. Only where
+// every file is one of the two does it take every target and rename those that wait; otherwise it
+// changes nothing and says why.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/commit_format.h"
+#include "platform/files/commit_site.h"
 #include "platform/files/file.h"
 
 namespace korvo::host {
 
-/// One file of a commit: a finished work file, and the file that it replaces. Both are host paths,
-/// in one folder.
-struct CommitEntry {
-  std::string work;
-  std::string target;
-  std::int64_t size = 0;     ///< The work file's.
-  std::uint64_t digest = 0;  ///< Of the work file's contents.
-};
-
-/// Where a recovery may act: on nothing but the site's own files.
-struct Site {
-  std::vector<std::string> folders;  ///< Host paths of the site's folders.
-  /// Whether a file called `work` is how the site names a work file that replaces `target`.
-  std::function<bool(std::string_view work, std::string_view target)> names_work_file;
-};
-
 /// What a recovery made of a record.
 enum class Verdict {
-  finished,  ///< Carried out or undone; the record is gone.
-  live,      ///< Its process is still at it.
-  held,      ///< Its files can be put in place, but the disk or another station keeps them.
-  stranded,  ///< Its files are neither all waiting nor all in place: nothing was changed.
-  foreign,   ///< It names a file that is not the site's own: nothing was changed.
+  finished,    ///< Carried out or undone; the record is gone, or never was.
+  live,        ///< Its process is still at it, or another is finishing it.
+  held,        ///< Its files can be put in place, but the disk or another station keeps them.
+  stranded,    ///< Its files cannot be judged, or it has been damaged: nothing was changed.
+  foreign,     ///< It names a file that is not the site's own: nothing was changed.
+  unwritable,  ///< This station may not take it: nothing was changed.
+  unreadable,  ///< Nothing of it can be read: nothing was changed.
 };
 
 struct Recovery {
   Verdict verdict = Verdict::finished;
-  std::vector<CommitEntry> entries;  ///< All that the record names.
+  std::vector<CommitEntry> entries;  ///< All of it that could be read.
   std::vector<std::string> named;    ///< The files that the user must hear of.
+  /// Host paths of the work files that hold contents it still needs.
+  std::vector<std::string> awaited;
+  std::string reason;           ///< Why it could not be taken or read.
+  bool cleared_others = false;  ///< It was carried out, and deleted records that it clears.
 };
 
-/// Before the record is complete a commit is undone, by deleting its work files; once it is, the
-/// commit is carried out, by renaming each work file over its target.
+/// The record of a live commit: written whole, then named, then deleted.
 class CommitRecord {
  public:
-  /// Creates the record `name` and holds it alone, with the group and permissions of
-  /// `rights_from` where that is open, and writes the entries, not yet complete. `kCommitting`
-  /// while another process holds a record of that name, and `file_exists` when one that nobody
-  /// holds is there still. `clears` names records in the same folder that this commit makes
-  /// obsolete.
-  Status begin(std::string_view name, std::span<const CommitEntry> entries,
-               std::span<const std::string> clears, const File* rights_from);
+  /// Writes the record under `staging`, held alone, with the group and permissions of
+  /// `rights_from` where that is open, and puts it on the disk. `kCommitting` while another
+  /// process holds a record of either name, and `file_exists` when one that nobody holds has
+  /// the name.
+  Status begin(std::string_view name, std::string_view staging,
+               const std::vector<CommitEntry>& entries, const std::vector<std::string>& clears,
+               const File* rights_from);
 
-  /// Puts the record, complete, and the names in `folders` on the disk.
-  Status complete(std::span<const std::string> folders);
+  /// Gives the record its name, and puts the name on the disk.
+  Status complete();
 
-  /// Deletes the record once the commit has been carried out or undone.
+  /// Deletes the record once the commit has been carried out or undone, and puts that on the
+  /// disk.
   Status remove();
 
   /// Leaves the record on the disk for the next program, which finishes the commit.
   void keep();
 
  private:
+  std::string name_;
   File file_;
-  std::vector<std::uint8_t> bytes_;
 };
 
-/// The length and digest of the contents behind `descriptor`, as the host has them.
-Status measure_contents(int descriptor, std::int64_t& size, std::uint64_t& digest);
-
-/// Renames the work file over its target. `false` when the disk refuses.
-bool put_in_place(const CommitEntry& entry);
-
-/// Puts the targets' folders on the disk. `not_done` gets the entries of a folder that refuses,
-/// unless it has them already.
-void sync_target_folders(std::span<const CommitEntry> entries, std::vector<CommitEntry>& not_done);
-
 /// Finishes the commit of the record `name` where it can judge it, and says what it found.
-Status recover_commit(std::string_view name, const Site& site, Recovery& recovery);
+void recover_commit(std::string_view name, const Site& site, Recovery& recovery);
 
-/// The files that the record `name` names, whatever its state; `false` when it names none.
-bool read_commit_entries(std::string_view name, std::vector<CommitEntry>& entries);
+/// Deletes the record `staging` of a commit whose process ended before the record had its name
+/// `name`, and the work files of the site that it names and that still hold what it has: such a
+/// commit had put nothing in place. One that a process holds is left alone.
+void discard_unnamed_commit(std::string_view staging, std::string_view name, const Site& site);
 
 /// Deletes the records `clears`, which a commit that has been carried out made obsolete, with
-/// those of their work files that are still as they left them.
-void clear_records(std::span<const std::string> clears, const Site& site);
-
-/// `path` made absolute, with its folders' links followed, for comparing names.
-std::string comparable_path(const std::string& path);
-
-/// The folder of `path`, up to its last separator.
-std::string folder_of(const std::string& path);
-
-/// The folders of `paths`, each once.
-std::vector<std::string> folders_of(std::span<const std::string> paths);
+/// those of their work files at the site that are still as they left them. Only records in the
+/// folder of `record`, the one that clears them, and with a record's name are touched.
+void clear_records(std::span<const std::string> clears, std::string_view record, const Site& site);
 
 }  // namespace korvo::host

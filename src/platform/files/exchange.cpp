@@ -1,11 +1,11 @@
 #include "platform/files/exchange.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <tuple>
 
 #include "platform/files/cache.h"
-#include "platform/files/commit_record.h"
+#include "platform/files/commit_site.h"
 #include "platform/names.h"
 
 namespace korvo::host {
@@ -14,13 +14,17 @@ Exchange::Exchange(File& work, const File& target, std::string_view name)
     : work_(&work), target_(&target), name_(name) {}
 
 Status Exchange::commit(std::span<Exchange> exchanges, const CommitPlan& plan,
-                        std::vector<std::string>& not_done) {
+                        std::vector<std::string>& not_done, std::string& failed) {
   not_done.clear();
+  failed.clear();
   for (Exchange& exchange : exchanges) {
-    if (Status status = exchange.prepare(); !status.ok()) return status;
+    if (Status status = exchange.prepare(); !status.ok()) {
+      failed = exchange.path_.empty() ? exchange.name_ : exchange.path_;
+      return status;
+    }
   }
-  if (exchanges.size() == 1) return exchanges.front().commit_alone();
-  return commit_recorded(exchanges, plan, not_done);
+  if (exchanges.size() == 1) return exchanges.front().commit_alone(failed);
+  return commit_recorded(exchanges, plan, not_done, failed);
 }
 
 Status Exchange::prepare() {
@@ -28,77 +32,92 @@ Status Exchange::prepare() {
   work_path_ = work_->path_;
   // Nothing may be decided on a work file that something else has deleted or replaced.
   if (!work_->name_leads_here()) return std::errc::no_such_file_or_directory;
-  // The work file's name is put on the disk with the commit, or is gone after the rename.
-  work_->name_is_new_ = false;
+  if (Status status = where_file_lies(path_, lies_); !status.ok()) return status;
+  // A rename cannot cross disks, and must not replace a link with the file.
+  if (comparable_path(folder_of(work_path_) + ".") != comparable_path(folder_of(lies_) + "."))
+    return std::errc::cross_device_link;
   if (!target_->is_open()) return {};
   if (target_->is_shared()) return kInUse;
-
-  std::error_code error;
-  if (std::filesystem::is_symlink(path_, error)) path_ = std::filesystem::canonical(path_, error);
-  if (error) return static_cast<std::errc>(error.value());
   return copy_access_rights(*target_, *work_);
 }
 
-Status Exchange::commit_alone() {
+Status Exchange::commit_alone(std::string& failed) {
+  failed = path_;
+  work_->name_is_new_ = false;  // The rename alone puts it in place.
   if (Status status = work_->sync(); !status.ok()) return status;
-  if (std::rename(work_path_.c_str(), path_.c_str()) != 0) return Status::last();
-  if (Status status = sync_folder_of(path_); !status.ok()) {
+  if (std::rename(work_path_.c_str(), lies_.c_str()) != 0) return Status::last();
+  if (Status status = sync_folder_of(lies_); !status.ok()) {
     // The new file is in place, if perhaps not yet on the disk; it must not be deleted.
     std::ignore = work_->close();
     return status;
   }
+  failed.clear();
   finish();
   return {};
 }
 
 Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
-                                 std::vector<std::string>& not_done) {
+                                 std::vector<std::string>& not_done, std::string& failed) {
   std::vector<CommitEntry> entries;
-  std::vector<std::string> names;
+  std::vector<std::string> work_paths;
   const File* rights_from = nullptr;
-  for (const Exchange& exchange : exchanges) {
-    CommitEntry& entry =
-        entries.emplace_back(CommitEntry{.work = exchange.work_path_, .target = exchange.path_});
+  // The work files' contents and names reach the disk before the record has its name.
+  for (Exchange& exchange : exchanges) {
+    CommitEntry& entry = entries.emplace_back(CommitEntry{
+        .target = exchange.path_, .work = name_in_folder(exchange.work_path_), .contents = {}});
+    failed = exchange.work_path_;
     if (Status status = exchange.work_->flush(); !status.ok()) return status;
-    if (Status status = measure_contents(exchange.work_->descriptor_, entry.size, entry.digest);
-        !status.ok())
+    if (Status status = measure_contents(exchange.work_->descriptor_, entry.contents); !status.ok())
       return status;
-    names.push_back(exchange.path_);
-    names.push_back(exchange.work_path_);
+    exchange.work_->name_is_new_ = false;  // Its folder is synced below.
+    if (Status status = exchange.work_->sync(); !status.ok()) return status;
+    work_paths.push_back(exchange.work_path_);
     if (!rights_from && exchange.target_->is_open()) rights_from = exchange.target_;
   }
-  names.emplace_back(plan.record);
-
-  CommitRecord record;
-  Status status = record.begin(plan.record, entries, plan.clears, rights_from);
-  for (Exchange& exchange : exchanges) {
-    if (status.ok()) status = exchange.work_->sync();
+  for (const std::string& folder : folders_of(work_paths)) {
+    failed = folder;
+    if (Status status = sync_folder_of(folder); !status.ok()) return status;
   }
-  if (status.ok()) status = record.complete(folders_of(names));
+
+  failed = plan.record;
+  CommitRecord record;
+  const std::vector<std::string> clears(plan.clears.begin(), plan.clears.end());
+  Status status = record.begin(plan.record, plan.staging, entries, clears, rights_from);
+  if (status.ok()) status = record.complete();
   if (!status.ok()) {
     std::ignore = record.remove();
     return status;
   }
 
   // Decided: from here on the commit only goes forward, unless nothing has changed yet.
-  if (!put_in_place(entries.front())) {
+  failed = exchanges.front().path_;
+  if (std::rename(exchanges.front().work_path_.c_str(), exchanges.front().lies_.c_str()) != 0) {
     status = Status::last();
     std::ignore = record.remove();
     return status;
   }
-  std::vector<CommitEntry> waiting;
-  for (const CommitEntry& entry : std::span(entries).subspan(1)) {
-    if (!put_in_place(entry)) waiting.push_back(entry);
+  failed.clear();
+  std::vector<std::string> places = {exchanges.front().lies_};
+  for (const Exchange& exchange : exchanges.subspan(1)) {
+    places.push_back(exchange.lies_);
+    if (std::rename(exchange.work_path_.c_str(), exchange.lies_.c_str()) != 0)
+      not_done.push_back(exchange.path_);
   }
-  sync_target_folders(entries, waiting);
-  if (!waiting.empty()) {
+  for (const std::string& folder : folders_of(places)) {
+    if (sync_folder_of(folder).ok()) continue;
+    for (const Exchange& exchange : exchanges) {
+      if (folder_of(exchange.lies_) == folder &&
+          std::ranges::find(not_done, exchange.path_) == not_done.end())
+        not_done.push_back(exchange.path_);
+    }
+  }
+  if (!not_done.empty()) {
     record.keep();
     for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
-    for (const CommitEntry& entry : waiting) not_done.push_back(entry.target);
     return kUnfinished;
   }
-  if (plan.site) clear_records(plan.clears, *plan.site);
-  std::ignore = record.remove();  // One left behind names only work files that are gone.
+  if (plan.site) clear_records(plan.clears, plan.record, *plan.site);
+  std::ignore = record.remove();  // One left behind names only files that are in place.
   for (Exchange& exchange : exchanges) exchange.finish();
   return {};
 }

@@ -11,14 +11,16 @@ namespace korvo::host {
 
 /// How a commit of several files is recorded.
 struct CommitPlan {
-  std::string_view record;  ///< The record's name.
+  std::string_view record;   ///< The record's name.
+  std::string_view staging;  ///< Where it is written before it gets that name.
   /// Records of commits that could not be finished, which this one makes obsolete: they are
   /// deleted, with their work files, once it has been carried out.
   std::span<const std::string> clears{};
   const Site* site = nullptr;  ///< Needed where there is something to clear.
 };
 
-/// Puts a finished work file in the place of its target by one rename.
+/// Puts a finished work file in the place of its target by one rename. The work file lies beside
+/// the file that the target's name leads to, so that a link is kept.
 class Exchange {
  public:
   /// `target` holds the file `name` exclusively, or is not open when there is no such file yet.
@@ -27,25 +29,27 @@ class Exchange {
   /// Carries out `exchanges`. On success the new files are on the disk with their targets' group
   /// and permissions, and each work handle is open on its new name.
   ///
-  /// Several go through a commit record, as `plan` says. A failure before the record is complete
+  /// Several go through a commit record, as `plan` says. A failure before the record has its name
   /// leaves every target as it was. After that the commit only goes forward: should the disk
   /// refuse a file then, the result is `kUnfinished`, `not_done` names the targets that may not
   /// hold their new contents yet, and the record stays, so that the next program puts them in
-  /// place. The work handles are then closed, and the caller must not delete their files.
+  /// place. The work handles are then closed, and the caller must not delete their files. On any
+  /// other failure `failed` names the file that failed.
   static Status commit(std::span<Exchange> exchanges, const CommitPlan& plan,
-                       std::vector<std::string>& not_done);
+                       std::vector<std::string>& not_done, std::string& failed);
 
  private:
   Status prepare();
-  Status commit_alone();
+  Status commit_alone(std::string& failed);
   static Status commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
-                                std::vector<std::string>& not_done);
+                                std::vector<std::string>& not_done, std::string& failed);
   void finish();
 
   File* work_;
   const File* target_;
   std::string name_;
   std::string path_;  ///< The target's host path, as the site names it.
+  std::string lies_;  ///< Where the file that it names lies.
   std::string work_path_;
 };
 

@@ -42,6 +42,7 @@ File::~File() {
 }
 
 Status File::open(std::string_view name, Sharing sharing, Creation creation, Naming naming) {
+  writes_refused_ = false;
   if (Status status = resolve_name(name, path_, naming); !status.ok()) return status;
   for (;;) {
     if (Status status = open_descriptor(creation);
@@ -111,17 +112,32 @@ Status File::close() {
 }
 
 Status File::remove() {
-  if (!cache_) return kInUse;
+  if (!cache_ || writes_refused_) return kInUse;
   const Status status = unlink(path_.c_str()) == 0 ? Status() : Status::last();
   cache_.reset();
   ::close(std::exchange(descriptor_, -1));
   return status;
 }
 
+Status File::give_name(std::string_view name) {
+  if (!cache_) return kInUse;
+  std::string path;
+  if (Status status = resolve_name(name, path); !status.ok()) return status;
+  if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system that cannot rename without replacing can still refuse to link over a name.
+    if (errno != EINVAL && errno != ENOSYS) return Status::last();
+    if (link(path_.c_str(), path.c_str()) != 0) return Status::last();
+    std::ignore = unlink(path_.c_str());
+  }
+  path_ = std::move(path);
+  return sync_folder_of(path_);
+}
+
 void File::swap(File& other) noexcept {
   std::swap(descriptor_, other.descriptor_);
   std::swap(path_, other.path_);
   std::swap(name_is_new_, other.name_is_new_);
+  std::swap(writes_refused_, other.writes_refused_);
   std::swap(cache_, other.cache_);
 }
 
@@ -133,6 +149,7 @@ Status File::read(Buffer buffer, std::int64_t offset) {
 }
 
 Status File::write(Data data, std::int64_t offset) {
+  if (writes_refused_) return std::errc::bad_file_descriptor;
   return cache_ ? cache_->write(data, offset) : write_descriptor(descriptor_, data, offset);
 }
 
@@ -142,6 +159,7 @@ Status File::size(std::int64_t& bytes) const {
 }
 
 Status File::extend(std::int64_t bytes) {
+  if (writes_refused_) return std::errc::bad_file_descriptor;
   std::int64_t before = 0;
   if (Status status = size(before); !status.ok() || bytes <= before) return status;
   if (const int error = posix_fallocate(descriptor_, before, bytes - before); error != 0) {

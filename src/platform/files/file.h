@@ -48,6 +48,13 @@ class File {
   /// Deletes and closes a file that is held alone.
   Status remove();
 
+  /// Moves a file that is held alone to the name `name`, where no file has it, and puts the new
+  /// name on the disk. `file_exists` where one has.
+  Status give_name(std::string_view name);
+
+  /// From now on every write is refused: the file is only read.
+  void refuse_writes() { writes_refused_ = true; }
+
   void swap(File& other) noexcept;
 
   bool is_open() const { return descriptor_ >= 0; }
@@ -84,6 +91,7 @@ class File {
   int descriptor_ = -1;
   std::string path_;
   bool name_is_new_ = false;
+  bool writes_refused_ = false;
   std::unique_ptr<FileCache> cache_;
 };
 

@@ -277,18 +277,13 @@ TEST_F(CommitsSurviveKills, AChangeThatCannotBeFinishedKeepsTheCompanyFromUseUnt
     ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
   }
   const Files backed_up = files();
-  const auto restore = [&](bool after_message) {
+  const auto restore = [&] {
     Terminal terminal(launch_utility(13));
-    if (after_message) {  // Every program shows it at its start.
-      ASSERT_TRUE(terminal.settle());
-      ASSERT_TRUE(terminal.shows("was cut short")) << terminal.picture();
-      terminal.type(" ");
-    }
     terminal.type("R\rKVAR\r01\rA:\rA\rY\r\r");
     ASSERT_TRUE(terminal.settle());
     EXPECT_TRUE(terminal.shows("Restoration Process Complete")) << terminal.picture();
   };
-  restore(false);
+  restore();
   const Files restored = files();  // The key parts are left to be rebuilt.
   put_back(backed_up);
 
@@ -326,7 +321,7 @@ TEST_F(CommitsSurviveKills, AChangeThatCannotBeFinishedKeepsTheCompanyFromUseUnt
   }
   EXPECT_EQ(files(), half_done);
 
-  restore(true);
+  restore();
   EXPECT_FALSE(fs::exists("USER/COMMIT00.REC"));
   EXPECT_EQ(files(), restored) << differences(files(), restored, restored);
   start_any_program();

@@ -1,0 +1,99 @@
+#include "platform/files/commit_site.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <filesystem>
+
+namespace korvo::host {
+namespace {
+
+bool is_folder(const std::string& folder) {
+  struct stat facts {};
+  return stat((folder + ".").c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+/// A name that stays in its folder.
+bool is_plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+Status where_file_lies(const std::string& name, std::string& path) {
+  path = name;
+  constexpr int kMostLinks = 40;  // As many as the host follows.
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    struct stat facts {};
+    if (lstat(path.c_str(), &facts) != 0) {
+      if (errno != ENOENT) return Status::last();
+      // Not there: a new file, where its folder is.
+      return is_folder(folder_of(path)) ? Status() : std::errc::no_such_file_or_directory;
+    }
+    if (!S_ISLNK(facts.st_mode)) return {};
+    std::array<char, PATH_MAX> link{};
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return Status::last();
+    const std::string leads_to(link.data(), static_cast<std::size_t>(length));
+    path = leads_to.front() == '/' ? leads_to : folder_of(path) + leads_to;
+  }
+  return std::errc::too_many_symbolic_link_levels;
+}
+
+Status work_path_of(const CommitEntry& entry, std::string& path) {
+  std::string lies;
+  if (Status status = where_file_lies(entry.target, lies); !status.ok()) return status;
+  path = folder_of(lies) + entry.work;
+  return {};
+}
+
+bool is_sites_own(const CommitEntry& entry, const Site& site) {
+  const std::string name = name_in_folder(entry.target);
+  if (!is_plain_name(entry.work) || !is_plain_name(name) || entry.work == name ||
+      !site.names_work_file(entry.work, name))
+    return false;
+  const std::string where = comparable_path(folder_of(entry.target) + ".");
+  return std::ranges::any_of(site.folders, [&](const std::string& site_folder) {
+    return comparable_path(folder_of(site_folder) + ".") == where;
+  });
+}
+
+FileState state_of(const CommitEntry& entry) {
+  const auto holds_recorded = [&](const std::string& path) {
+    Contents found;
+    return measure_file(path, found) && found == entry.contents;
+  };
+  std::string lies;
+  if (!where_file_lies(entry.target, lies).ok()) return FileState::unreached;
+  if (holds_recorded(lies)) return FileState::done;
+  if (holds_recorded(folder_of(lies) + entry.work)) return FileState::waiting;
+  // A link to a file that is not there may lead to a disk that is not mounted yet.
+  struct stat facts {};
+  const bool is_link_to_nothing = lies != entry.target && lstat(lies.c_str(), &facts) != 0;
+  return is_link_to_nothing ? FileState::unreached : FileState::neither;
+}
+
+std::string comparable_path(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path found =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return error ? path : found.string();
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+std::string name_in_folder(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::vector<std::string> folders_of(std::span<const std::string> paths) {
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    std::string folder = folder_of(path);
+    if (std::ranges::find(folders, folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+}  // namespace korvo::host
