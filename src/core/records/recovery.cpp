@@ -55,11 +55,12 @@ std::string comparable_name(const std::string& name) {
   return host::comparable_path(path);
 }
 
-/// The host path of a folder as the site names it, up to its closing separator.
+/// The host path of a folder as the site names it, up to its closing separator. The folder's own
+/// name is looked up, never a name in it, which could mean listing it.
 std::string host_folder(const std::string& folder) {
   std::string path;
-  if (!host::resolve_name(folder + "X", path).ok()) return folder;
-  return host::folder_of(path);
+  if (!host::resolve_name(folder, path).ok()) return folder;
+  return path.empty() || path.back() == '/' ? path : path + '/';
 }
 
 bool same_name(std::string_view one, std::string_view other) {
