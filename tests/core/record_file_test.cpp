@@ -216,6 +216,55 @@ TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
   EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "restored A, restored B");
 }
 
+// A record that another process holds, as a station that is finishing it does, keeps everybody
+// else off its files; one that cannot be judged keeps writers off the work files that still hold
+// its new contents, and off nothing else.
+TEST_F(RecordFile, AWaitingChangeKeepsOthersOffWhatItStillNeeds) {
+  leave_half_done_commit();
+  OpenFile file;
+  {
+    host::File finishing;
+    ASSERT_TRUE(finishing.open(record_path(commit_record_file()), host::Sharing::exclusive).ok());
+    for (const auto mode : {OpenMode::shared, OpenMode::reading})
+      EXPECT_EQ(open_record_file("DATA/B.DAT", mode, file), Result::commit_live);
+    EXPECT_EQ(create_record_file("DATA/B.NEW", CreateMode::work, file), Result::commit_live);
+    EXPECT_OK(open_record_file(path_table_file(), OpenMode::shared, file));
+  }
+  site.write("DATA/A.DAT", "edited A");  // Now it cannot be judged; B's new contents still wait.
+  EXPECT_EQ(create_record_file("DATA/B.NEW", CreateMode::work, file), Result::work_file_awaited);
+  EXPECT_EQ(create_record_file("DATA/A.NEW", CreateMode::work, file), Result::ok);
+  file.reset();
+  EXPECT_EQ(site.read("DATA/B.NEW"), "new B");
+}
+
+// A file that is a link to another disk is replaced where it lies, alone or with others, and the
+// link is kept; nothing is left beside either.
+TEST_F(RecordFile, AReplacementOfALinkedFileKeepsTheLink) {
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  other_disk.write("A.DAT", "old A");
+  fs::create_symlink(other_disk.path("A.DAT"), "DATA/A.DAT");
+  site.write("DATA/B.DAT", "old B");
+  for (const char* contents : {"alone", "together"}) {
+    SCOPED_TRACE(contents);
+    Replacement a, b;
+    ASSERT_OK(a.begin("DATA/A.DAT"));
+    ASSERT_OK(append_bytes(text_bytes(contents), a));
+    if (std::string_view(contents) == "alone") {
+      ASSERT_OK(a.commit());
+    } else {
+      ASSERT_OK(b.begin("DATA/B.DAT"));
+      ASSERT_OK(append_bytes(text_bytes(contents), b));
+      ASSERT_OK(Replacement::commit_together(std::array{&a, &b}));
+    }
+    EXPECT_TRUE(fs::is_symlink("DATA/A.DAT"));
+    EXPECT_EQ(other_disk.read("A.DAT"), contents);
+    EXPECT_EQ(std::distance(fs::directory_iterator(other_disk.path()), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator("DATA"), {}), 2);
+  }
+  EXPECT_EQ(site.read("DATA/B.DAT"), "together");
+}
+
 // A file beside the target that the replacement did not make may be the only copy of something.
 TEST_F(RecordFile, AReplacementLeavesAloneWhatItDidNotMake) {
   site.write("DATA/A.DAT", "current");
