@@ -192,10 +192,10 @@ Result refusal_for(host::Verdict verdict) {
   }
 }
 
-/// A commit that cannot be judged changes nothing, so its files may be read as they are.
+/// A commit that cannot be judged changes nothing, so its files may be read as they are. One that
+/// can be, by a station that may take its record, would leave them half changed.
 bool lets_read(host::Verdict verdict) {
-  return verdict == host::Verdict::stranded || verdict == host::Verdict::foreign ||
-         verdict == host::Verdict::unwritable;
+  return verdict == host::Verdict::stranded || verdict == host::Verdict::foreign;
 }
 
 bool is_overruled(const Waiting& commit) {
