@@ -53,6 +53,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     label_not_written = 18,
     label_not_read = 19,
     bad_backup_file = 20,
+    shrink_in_folder = 27,  ///< Another station holds a shrink's work files in that folder.
     wrong_disk = 29,
     not_a_detail_file = 460,
     no_room_for_keys = 471,
