@@ -132,6 +132,12 @@ Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
   return Result::ok;
 }
 
+int64_t empty_data_file_length(FileDictionary& dictionary, int master,
+                               std::optional<int32_t> records) {
+  const Parts parts = dictionary.parts_of(master);
+  return parts.empty() ? 0 : new_extents(parts, records).back().end();
+}
+
 InitializeOutcome initialize_data_files(const CompanyId& id, std::span<const int> files,
                                         const InitializeOptions& options) {
   // The message waits for a key, so it comes only when the files have been let go.

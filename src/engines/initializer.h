@@ -32,6 +32,11 @@ struct EmptyFileOptions {
 Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
                              const EmptyFileOptions& options = {});
 
+/// How long `build_empty_data_file` makes the file, which is the room that it takes on the disk; 0
+/// for one that cannot be built.
+int64_t empty_data_file_length(FileDictionary& dictionary, int master,
+                               std::optional<int32_t> records = {});
+
 struct InitializeOptions {
   bool keeps_header_fields = false;  ///< Those of the existing file, if there is one.
   std::function<void(const FileName&)> on_start = [](const FileName&) {};

@@ -1,8 +1,14 @@
 #include "platform/names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <list>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/system.h"
 
@@ -45,17 +51,85 @@ std::vector<std::string> entries_of(const std::string& folder, Predicate wanted)
   return entries_of(folder, wanted, ignored);
 }
 
+/// The names in a few folders, by their upper case, so that a name that is not there does not cost
+/// a listing of its folder each time. A listing stands while the folder's device, inode and times
+/// are as they were; the change time also catches a modification time that was set back.
+class FolderNames {
+ public:
+  /// The first spelling, in name order, of a name in `folder` whose upper case is `capitals`.
+  std::optional<std::string> find(const std::string& folder, const std::string& capitals) {
+    struct stat facts {};
+    if (stat(folder.empty() ? "." : folder.c_str(), &facts) != 0) return std::nullopt;
+    auto listing =
+        std::ranges::find_if(listings_, [&](const Listing& each) { return each.describes(facts); });
+    if (listing != listings_.end()) {
+      listings_.splice(listings_.begin(), listings_, listing);
+    } else {
+      Listing read = list(folder, facts);
+      if (!read.is_lasting) return read.spelling_of(capitals);
+      listings_.push_front(std::move(read));
+      if (listings_.size() > kFolders) listings_.pop_back();
+    }
+    return listings_.front().spelling_of(capitals);
+  }
+
+ private:
+  static constexpr size_t kFolders = 4;
+
+  /// A folder changed this recently may change again within the same tick of its clock.
+  static constexpr std::chrono::milliseconds kSettled{50};
+
+  struct Listing {
+    bool describes(const struct stat& facts) const {
+      return facts.st_dev == device && facts.st_ino == inode && same(facts.st_mtim, modified) &&
+             same(facts.st_ctim, changed);
+    }
+
+    std::optional<std::string> spelling_of(const std::string& capitals) const {
+      const auto found = spellings.find(capitals);
+      if (found == spellings.end()) return std::nullopt;
+      return found->second;
+    }
+
+    static bool same(const timespec& one, const timespec& other) {
+      return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+    }
+
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    timespec changed;
+    std::unordered_map<std::string, std::string> spellings;
+    bool is_lasting = false;  ///< Read whole, and long enough after the folder last changed.
+  };
+
+  static Listing list(const std::string& folder, const struct stat& facts) {
+    const auto started = std::chrono::system_clock::now().time_since_epoch();
+    const auto modified = std::chrono::seconds(facts.st_mtim.tv_sec) +
+                          std::chrono::nanoseconds(facts.st_mtim.tv_nsec);
+    Listing listing{facts.st_dev, facts.st_ino, facts.st_mtim, facts.st_ctim, {}};
+    const auto every_name = [](const std::string&) { return true; };
+    std::error_code error;
+    for (std::string& name : entries_of(folder, every_name, error))
+      listing.spellings.emplace(upper(name), std::move(name));
+    listing.is_lasting = !error && started - modified > kSettled;
+    return listing;
+  }
+
+  std::list<Listing> listings_;  ///< The one used last comes first.
+};
+
 std::string spelling_in(const std::string& folder, std::string_view component, Naming naming) {
   const auto exists = [&](std::string_view name) {
     std::error_code error;
     return fs::exists(fs::symlink_status(folder + std::string(name), error));
   };
+  // Afresh each time: a file that the system names is always so spelled.
   if (exists(component)) return std::string(component);
   std::string capitals = upper(component);
   if (exists(capitals)) return capitals;
-  const auto others =
-      entries_of(folder, [&](const std::string& name) { return upper(name) == capitals; });
-  if (!others.empty()) return others.front();
+  static FolderNames folder_names;
+  if (auto spelling = folder_names.find(folder, capitals)) return *std::move(spelling);
   return naming == Naming::user ? std::string(component) : capitals;
 }
 

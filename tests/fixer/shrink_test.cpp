@@ -214,6 +214,23 @@ TEST_F(ShrinkTest, TakesTheRoomForItsWorkFilesBeforeItCopies) {
   }
 }
 
+TEST_F(ShrinkTest, IsToldWhenAnotherStationShrinksACompanyInTheSameFolder) {
+  // The work files are named alike for every company: the file, its pair and the numbers' list.
+  for (const std::string work : {"WORK00.DAT", "WORK01.DAT", "WORKLIST.DAT"}) {
+    SCOPED_TRACE(work);
+    OpenFile other_station;
+    ASSERT_OK(create_record_file("DATA/" + work, CreateMode::overwrite, other_station));
+    ASSERT_OK(write_bytes(text_bytes("theirs"), 0, other_station));
+    const auto before = all_files();
+    const ShrinkOutcome outcome = shrink_data_file({kInventory, kItems});
+    EXPECT_EQ(outcome.result, Result::shrink_in_folder);
+    EXPECT_EQ(outcome.file, "DATA\\" + work);
+    EXPECT_FALSE(outcome.passed_over);
+    EXPECT_TRUE(all_files() == before);
+    EXPECT_OK(delete_record_file(other_station));
+  }
+}
+
 TEST_F(ShrinkTest, PassesOverAFileThatDoesNotEndWhereItsHeaderSays) {
   const std::string name = "DATA/KVIN0101.DAT", sound = site.read(name);
   const auto with_capacity = [&](char records) {

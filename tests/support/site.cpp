@@ -57,6 +57,16 @@ SiteTest::~SiteTest() {
   fs::current_path(previous_folder_);
 }
 
+void PrintTo(StationType type, std::ostream* out) {
+  switch (type) {
+    case StationType::pc_colour: *out << "PcColour"; return;
+    case StationType::pc_monochrome: *out << "PcMonochrome"; return;
+    case StationType::pc_bios: *out << "PcBios"; return;
+    case StationType::xterm: *out << "Xterm"; return;
+  }
+  *out << "StationType" << static_cast<int>(type);
+}
+
 void SiteTest::define_stations(StationType type) {
   const std::string types = site.read("FILES/UTSCRNDF.DAT");
   auto station = load<StationRecord>(

@@ -37,6 +37,7 @@ void PrintTo(const ShownMessage& shown, std::ostream* out);
 
 /// The shipped terminal types.
 enum class StationType { pc_colour = 1, pc_monochrome, pc_bios, xterm };
+void PrintTo(StationType type, std::ostream* out);
 
 class SiteTest : public testing::Test {
  protected:

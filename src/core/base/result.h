@@ -58,7 +58,10 @@ enum class [[nodiscard]] Result : std::int16_t{
     label_not_written = 18,
     label_not_read = 19,
     bad_backup_file = 20,
+    shrink_in_folder = 27,  ///< Another station holds a shrink's work files in that folder.
     wrong_disk = 29,
+    restore_needs_room = 38,   ///< For the new files beside the old: it names how much.
+    backup_file_missing = 41,  ///< From the disk in the drive, and so perhaps from the backup.
     not_a_detail_file = 460,
     no_room_for_keys = 471,
     reorganize_and_relink = 474,

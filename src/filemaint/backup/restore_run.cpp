@@ -27,11 +27,13 @@ Result initialize_data_file_quiet(FileDictionary& dictionary, int master, int32_
 }
 
 /// For FR.DAT and PL.DAT, which have nothing behind their records. The room for the records in use
-/// is taken first.
-RestoreTarget plain_target(const BackupFileEntry& entry, const FileName& name, Slot file) {
-  return {name, file, [length = entry.record_length, file](const FileHeader& header) {
+/// is taken first, and `wanted` is how much that is.
+RestoreTarget plain_target(const BackupFileEntry& entry, const FileName& name, Slot file,
+                           int64_t& wanted) {
+  return {name, file, [length = entry.record_length, file, &wanted](const FileHeader& header) {
             const PartExtent records{.record_length = length};
-            Result result = extend_record_file(records.offset_of(header.highest_used + 1), file);
+            wanted = records.offset_of(header.highest_used + 1);
+            Result result = extend_record_file(wanted, file);
             if (result == Result::ok)
               result = write_free_records(records, 1, header.highest_used, file);
             return result;
@@ -107,9 +109,11 @@ class RestoreRun {
 
     Replacement file;
     if (show_error(file.begin(name), name.name) != Result::ok) return Fetched::failed;
-    const Fetched fetched = entry.is_data_file()
-                                ? fetch_data_file(entry, name, file)
-                                : reader_.read_file(entry, plain_target(entry, name, file));
+    wanted_ = 0;
+    const Fetched fetched =
+        entry.is_data_file() ? fetch_data_file(entry, name, file)
+                             : reader_.read_file(entry, plain_target(entry, name, file, wanted_));
+    if (fetched == Fetched::no_room) return refuse_for_room(name, file);
     if (fetched != Fetched::whole) return fetched;
     if (entry.is_data_file()) {
       measure_data_file(dictionary_, entry.code, file);
@@ -121,7 +125,10 @@ class RestoreRun {
 
   Fetched fetch_data_file(const BackupFileEntry& entry, const FileName& name, Slot file) {
     const auto prepare = [&](const FileHeader& header) {
-      return initialize_data_file_quiet(dictionary_, entry.code, header.total_records, file);
+      const Result result =
+          initialize_data_file_quiet(dictionary_, entry.code, header.total_records, file);
+      wanted_ = empty_data_file_length(dictionary_, entry.code, header.total_records);
+      return result;
     };
     return reader_.read_file(entry, {name, file, prepare});
   }
@@ -129,7 +136,10 @@ class RestoreRun {
   Fetched fetch_file_dictionary(const BackupFileEntry& entry) {
     WorkFile file;
     if (!succeeded(file.create(work_file_for(dictionary_name_.path())))) return Fetched::failed;
-    const Fetched fetched = reader_.read_file(entry, plain_target(entry, dictionary_name_, file));
+    wanted_ = 0;
+    const Fetched fetched =
+        reader_.read_file(entry, plain_target(entry, dictionary_name_, file, wanted_));
+    if (fetched == Fetched::no_room) return refuse_for_room(dictionary_name_, file);
     if (fetched != Fetched::whole) return fetched;
     FileDictionary restored;
     if (read_file_dictionary(file, restored) != Result::ok || !restored.find(kWorkFolderFile)) {
@@ -151,7 +161,12 @@ class RestoreRun {
 
   /// The file is whole: it waits on the disk for the commit, out of its slots.
   Fetched stage(int code, Replacement& file, const FileName& name) {
-    if (show_error(flush_record_file(file), name.name) != Result::ok) return Fetched::failed;
+    if (const Result flushed = flush_record_file(file); flushed == Result::disk_full) {
+      return refuse_for_room(name, file);
+    } else if (show_error(flushed, name.name) != Result::ok) {
+      return Fetched::failed;
+    }
+    staged_bytes_ += length_of(file);
     batch_.take_over(file);
     staged_codes_.push_back(code);
     if (blamed_.empty()) blamed_ = name.name;
@@ -180,6 +195,12 @@ class RestoreRun {
     Result result = file.begin(dictionary_name_, {.held = held_dictionary_});
     if (result == Result::ok) result = write_file_dictionary(dictionary_, file);
     if (result == Result::ok) result = flush_record_file(file);
+    if (result == Result::disk_full) {
+      wanted_ = 0;
+      refuse_for_room(dictionary_name_, file);
+      abandon();
+      return false;
+    }
     if (!succeeded(result)) {
       abandon();
       return false;
@@ -207,6 +228,23 @@ class RestoreRun {
       dialogue_.on_progress(code, RestoreState::not_restored);
   }
 
+  /// The old files stay until the commit, so the new ones need room of their own, all at once. Only
+  /// the files up to this one are known: the room is taken file by file.
+  Fetched refuse_for_room(const FileName& name, Slot file) const {
+    const int64_t needed = staged_bytes_ + std::max(wanted_, length_of(file));
+    show_error(Result::restore_needs_room,
+               staged_bytes_ == 0 ? format_to_buffer("%ld bytes for %s", needed, name.name)
+                                  : format_to_buffer("%ld bytes for %s and the files before it",
+                                                     needed, name.name));
+    return Fetched::failed;
+  }
+
+  /// As far as it is known: a work file whose deferred writes have failed may be longer.
+  static int64_t length_of(Slot file) {
+    int64_t size = 0;
+    return record_file_size(size, file) == Result::ok ? size : 0;
+  }
+
   /// Of something done to FR.DAT.
   bool succeeded(Result result) const {
     return show_error(result, dictionary_name_.name) == Result::ok;
@@ -225,6 +263,8 @@ class RestoreRun {
   std::vector<int> staged_codes_;    ///< In the order in which they came back.
   std::vector<int> restored_files_;  ///< The data files among them.
   std::string blamed_;               ///< For a commit that fails.
+  int64_t staged_bytes_ = 0;         ///< The length of the files that wait for the commit.
+  int64_t wanted_ = 0;               ///< The room that the file being restored takes.
 };
 
 }  // namespace

@@ -105,11 +105,16 @@ class Assembly {
 
 }  // namespace
 
-bool VolumeReader::insert_next_disk() {
+bool VolumeReader::insert_next_disk(const FileName* missing) {
   ++disk_;
   while (ask_for_disk_(disk_)) {
     const std::optional<int> label = read_disk_label(selection_.folder);
     if (label == disk_) return true;
+    if (missing && label == disk_ - 1) {
+      is_missing_file_shown_ = true;
+      show_error(Result::backup_file_missing, missing->name);
+      continue;
+    }
     show_error(label ? Result::wrong_disk : Result::label_not_read,
                backup_label_file(selection_.folder).name);
     if (!label) break;
@@ -120,18 +125,25 @@ bool VolumeReader::insert_next_disk() {
 Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarget& target) {
   const FileName backup = selection_.backup_file(entry);
   Assembly assembly(entry, target);
+  is_missing_file_shown_ = false;
   do {
     const Result result = assembly.add_piece(backup, disk_);
     if (result == Result::not_found) {
       // The data files follow PL.DAT. Until one of them turns up, it may lie on a later disk.
       if (entry.code == kLayoutsCode && !assembly.is_begun() && holds_data_files())
         return Fetched::absent;
+    } else if (result == Result::disk_full && assembly.blames_target()) {
+      return Fetched::no_room;
     } else if (result != Result::ok) {
       show_error(result, assembly.blames_target() ? target.name.name : backup.name);
       return Fetched::failed;
     }
-  } while (!assembly.is_whole() && insert_next_disk());
-  return assembly.is_whole() ? Fetched::whole : Fetched::quit;
+    // A file that does not begin on a disk begins on the next only when that one was full.
+  } while (!assembly.is_whole() && insert_next_disk(assembly.is_begun() ? nullptr : &backup));
+  if (assembly.is_whole()) return Fetched::whole;
+  if (!assembly.is_begun() && !is_missing_file_shown_)
+    show_error(Result::backup_file_missing, backup.name);
+  return Fetched::quit;
 }
 
 bool VolumeReader::holds_data_files() const {

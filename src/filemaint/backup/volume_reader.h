@@ -10,9 +10,10 @@ namespace korvo {
 
 enum class Fetched {
   whole,
-  absent,  ///< The backup was made without PL.DAT.
-  failed,  ///< The failure has been shown.
-  quit,    ///< No further disk is to be had.
+  absent,   ///< The backup was made without PL.DAT.
+  failed,   ///< The failure has been shown.
+  quit,     ///< No further disk is to be had.
+  no_room,  ///< The target's disk is full. Nothing has been shown.
 };
 
 /// Where the records of a file go.
@@ -31,16 +32,21 @@ class VolumeReader {
       : selection_(std::move(selection)), ask_for_disk_(std::move(ask_for_disk)) {}
 
   /// Asks until the label is the right one. False when the user quits or there is no label.
-  bool insert_next_disk();
+  bool insert_next_disk() { return insert_next_disk(nullptr); }
 
   Fetched read_file(const BackupFileEntry& entry, const RestoreTarget& target);
 
  private:
+  /// While `missing` is a file that the disk in the drive lacks, that disk is not taken for the
+  /// wrong one: the file is named instead.
+  bool insert_next_disk(const FileName* missing);
+
   bool holds_data_files() const;
 
   BackupSelection selection_;
   std::function<bool(int disk)> ask_for_disk_;
   int disk_ = 0;
+  bool is_missing_file_shown_ = false;
 };
 
 }  // namespace korvo

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/records/probe.h"
 #include "fixer/shrink/dependents.h"
 #include "fixer/tables/dependencies.h"
 
@@ -10,11 +11,19 @@ namespace {
 
 constexpr int kRecordsPerMark = 50;
 
+/// A shrink's work files have the same names whatever the company, so one that another station
+/// holds means that it is shrinking a company of the same folder.
+Outcome outcome_in_work_file(Result result, const std::string& name) {
+  if (result == Result::file_in_use && is_held_elsewhere(name))
+    return {Result::shrink_in_folder, name};
+  return {result, name};
+}
+
 /// The data file or its pair, and the work file that becomes it.
 struct ShrunkFile : SourceFile {
   Outcome begin(int index) {
     work_name = shrink_work_file(index, name.folder).path();
-    return {work.begin(name, {file, work_name}), work_name};
+    return outcome_in_work_file(work.begin(name, {file, work_name}), work_name);
   }
 
   /// Takes the room on the disk for a work file of `records` records before anything is copied, so
@@ -126,7 +135,7 @@ class Shrink {
   }
 
   Outcome outcome_in_map(Result result) const {
-    return {result, shrink_list_file(files_.front().name.folder).path()};
+    return outcome_in_work_file(result, shrink_list_file(files_.front().name.folder).path());
   }
 
   /// Spares the wait for a copy that could not be used.

@@ -148,12 +148,36 @@ TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) 
             return true;
           },
       .on_progress = [&](int, RestoreState state) { states.insert(state); }};
+  // The old files stay until the end, so the room needed is that of every new file so far.
+  const size_t needed =
+      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
   const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
   EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
-  EXPECT_THAT(messages, shown(Result::disk_full, "KVGL0101.DAT"));
+  EXPECT_THAT(messages,
+              shown(Result::restore_needs_room,
+                    std::to_string(needed) + " bytes for KVGL0101.DAT and the files before it"));
   EXPECT_EQ(last_disk, 1);
   EXPECT_FALSE(states.contains(RestoreState::restored));
   EXPECT_EQ(company_files(), before);
+}
+
+TEST_F(Restore, AFileThatIsNotOnTheDiskIsNamed) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  fs::remove("FLOPPY/KVGL0104.KVX");
+  const auto before = company_files();
+  // Asked for a disk 2, the user quits at once, or gives disk 1 again and then quits.
+  for (const int same_disk_given : {0, 1}) {
+    SCOPED_TRACE(same_disk_given);
+    messages.clear();
+    int asked = 0;
+    const auto swap_disk = [&](int disk) {
+      if (disk == 1) insert(disk);
+      return disk == 1 || asked++ < same_disk_given;
+    };
+    EXPECT_EQ(restore_files({kLedger, "A:"}, {.ask_for_disk = swap_disk}), RunEnd::incomplete);
+    EXPECT_THAT(messages, shown(Result::backup_file_missing, "KVGL0104.KVX"));
+    EXPECT_EQ(company_files(), before);
+  }
 }
 
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {

@@ -128,13 +128,41 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   };
   const auto before = company_files();
 
+  // The old files and the new ones share the disk until the end: another disk would not do.
+  const size_t needed =
+      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
   Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
-  EXPECT_TRUE(terminal.shows("The disk is full")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows("KVGL0101.DAT")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("not enough room on the disk for the restore")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes for KVGL0101.DAT"))
+      << terminal.picture();
+  EXPECT_FALSE(terminal.shows("another")) << terminal.picture();
   ASSERT_TRUE(terminal.press(kEnter));
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
   EXPECT_EQ(company_files(), before);
+}
+
+TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
+  {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
+  }
+  fs::remove("FLOPPY/KVGL0104.KVX");
+  const std::string entries = site.read("DATA/KVGL0104.DAT");
+
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
+  ASSERT_TRUE(terminal.row_shows(22, "Disk #2")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {""}));  // Disk 1 is still in the drive.
+  EXPECT_TRUE(terminal.shows("The backup file is not on this disk")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  ASSERT_TRUE(terminal.row_shows(22, "Disk #2")) << terminal.picture();
+  ASSERT_TRUE(enter(terminal, {"Q"}));
+  EXPECT_TRUE(terminal.row_shows(12, "<== Not Restored.")) << terminal.picture();
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(site.read("DATA/KVGL0104.DAT"), entries);
 }
 
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {

@@ -125,8 +125,10 @@ struct Operation {
   std::string entries;
 };
 
+void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
+
 class FailureTest : public FormatEditorTest,
-                    public testing::WithParamInterface<std::tuple<Operation, const char*>> {
+                    public testing::WithParamInterface<std::tuple<Operation, std::string>> {
  protected:
   const std::string older = compile_layouts(kOlderRelease);
 
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Operation{"Update", 98, "U\rKVAR\r01\rY\r"}),
         testing::Values("pwrite64", "fsync")),
     [](const auto& each) {
-      return std::string(std::get<0>(each.param).name) + '_' + std::get<1>(each.param);
+      return std::get<0>(each.param).name + ('_' + std::get<1>(each.param));
     });
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// What the messages of a failed write say, the sort's last lines included.
-const std::string kFailures[] = {"The disk is full", "could not be written", "Write error",
-                                 "Can't create"};
+const std::string kFailures[] = {"The disk is full", "not enough room on the disk",
+                                 "could not be written", "Write error", "Can't create"};
 const std::string kSelectLine = "Select- Quit,";
 
 bool has(std::string_view screens, std::string_view text) {

@@ -70,7 +70,8 @@ TEST_P(RandomKeys, EndInOrderOrWaitForTheNextKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, testing::Values(1u, 2u, 3u),
+                         [](const auto& each) { return "Seed" + std::to_string(each.param); });
 
 }  // namespace
 }  // namespace korvo::test

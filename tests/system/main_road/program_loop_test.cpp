@@ -33,7 +33,8 @@ class StationTest : public SiteTest, public testing::WithParamInterface<StationT
 
 INSTANTIATE_TEST_SUITE_P(Every, StationTest,
                          testing::Values(StationType::pc_colour, StationType::pc_monochrome,
-                                         StationType::pc_bios, StationType::xterm));
+                                         StationType::pc_bios, StationType::xterm),
+                         testing::PrintToStringParamName());
 
 TEST_P(StationTest, KeysTypedAheadSurviveHandOversInBothDirections) {
   Terminal terminal(launch("KORVO.EXE"));
