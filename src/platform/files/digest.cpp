@@ -28,7 +28,11 @@ struct Identity {
   std::int64_t changed_seconds;
   std::int64_t changed_nanoseconds;
 
-  auto operator<=>(const Identity&) const = default;
+  auto fields() const {
+    return std::tie(device, inode, size, changed_seconds, changed_nanoseconds);
+  }
+  bool operator<(const Identity& other) const { return fields() < other.fields(); }
+  bool operator==(const Identity& other) const { return fields() == other.fields(); }
 };
 
 Identity identity_of(const struct stat& facts) {
