@@ -216,6 +216,28 @@ TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
   EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "restored A, restored B");
 }
 
+// A site whose folders were named through a link that has gone leaves a record whose names lead
+// nowhere in the site. A restore of the files of those names clears it, and deletes nothing else.
+TEST_F(RecordFile, ARecordWhoseNamesLeadOutOfTheSiteIsClearedByARestoreOfThoseFiles) {
+  site.write("DATA/A.DAT", "old A");
+  site.write("DATA/B.DAT", "old B");
+  site.write("GONE/DATA/A.NEW", "new A");
+  site.write("GONE/DATA/B.NEW", "new B");
+  leave_record(record_path(commit_record_file()), {entry_of("GONE/DATA/A.NEW", "GONE/DATA/A.DAT"),
+                                                   entry_of("GONE/DATA/B.NEW", "GONE/DATA/B.DAT")});
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::commit_foreign);
+  {
+    const ReplacingStrandedCommits restoring;
+    Replacement a, b;
+    ASSERT_OK(a.begin("DATA/A.DAT"));
+    ASSERT_OK(b.begin("DATA/B.DAT"));
+    ASSERT_OK(Replacement::commit_together(std::array{&a, &b}));
+  }
+  EXPECT_FALSE(fs::exists(commit_record_file().path()));
+  EXPECT_EQ(site.read("GONE/DATA/A.NEW") + ", " + site.read("GONE/DATA/B.NEW"), "new A, new B");
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::ok);
+}
+
 // A record that another process holds, as a station that is finishing it does, keeps everybody
 // else off its files; one that cannot be judged keeps writers off the work files that still hold
 // its new contents, and off nothing else.
