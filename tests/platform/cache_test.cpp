@@ -1,6 +1,8 @@
 #include "platform/files/cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -16,6 +18,17 @@ host::Buffer buffer_of(std::string& text) {
   return {reinterpret_cast<std::uint8_t*>(text.data()), text.size()};
 }
 
+/// The digest of what is on the disk, read back whole.
+host::Contents contents_on_disk(const std::string& path) {
+  host::Contents contents;
+  const int descriptor = ::open(path.c_str(), O_RDONLY);
+  EXPECT_TRUE(host::measure_contents(descriptor, contents).ok());
+  ::close(descriptor);
+  return contents;
+}
+
+// A work file's digest spares reading back the blocks that it wrote, so it must still be that of
+// what the disk holds, whatever wrote the blocks and however often.
 TEST(Cache, ShortAndLongTransfersAgreeWithAModel) {
   for (const Sharing sharing : {Sharing::exclusive, Sharing::work}) {
     const ScratchFolder folder;
@@ -35,6 +48,16 @@ TEST(Cache, ShortAndLongTransfersAgreeWithAModel) {
       } else {
         ASSERT_TRUE(file.read(buffer_of(bytes), offset).ok());
         ASSERT_TRUE(bytes == model.substr(offset, bytes.size())) << "turn " << turn;
+      }
+      if (sharing == Sharing::work && turn % 250 == 0) {
+        if (turn % 1000 == 0) {
+          model.resize(model.size() + 5'000);
+          ASSERT_TRUE(file.extend(static_cast<std::int64_t>(model.size())).ok());
+        }
+        ASSERT_TRUE(file.flush().ok());
+        host::Contents measured;
+        ASSERT_TRUE(file.measure(measured).ok());
+        ASSERT_EQ(measured, contents_on_disk(folder.path("A"))) << "turn " << turn;
       }
     }
     if (sharing == Sharing::work) {

@@ -71,12 +71,38 @@ Status FileCache::read(Buffer buffer, std::int64_t offset) {
   });
 }
 
+std::optional<std::uint64_t> FileCache::written_digest(std::int64_t number,
+                                                       std::size_t length) const {
+  const auto found = written_.find(number);
+  if (found == written_.end() || found->second.length != length) return std::nullopt;
+  return found->second.digest;
+}
+
+/// Takes the digest of each block that `data` covers to its end or the file's, and forgets that of
+/// each block that it changes only in part.
+void FileCache::note_written(Data data, std::int64_t offset) {
+  if (writes_ != Writes::deferred) return;
+  const std::int64_t end = offset + std::ssize(data);
+  for (std::int64_t number = offset / kPage; number * kPage < end; ++number) {
+    const std::int64_t start = number * kPage;
+    const std::int64_t block_end = std::min(start + kPage, size_);
+    if (start < offset || block_end > end) {
+      written_.erase(number);
+      continue;
+    }
+    const Data block = data.subspan(static_cast<std::size_t>(start - offset),
+                                    static_cast<std::size_t>(block_end - start));
+    written_[number] = {block_digest(block), block.size()};
+  }
+}
+
 Status FileCache::write(Data data, std::int64_t offset) {
   if (!failure_.ok() || data.empty()) return failure_;
   if (writes_ == Writes::at_once || data.size() >= kLongTransfer)
     return write_through(data, offset);
 
   return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
+    written_.erase(number);  // Taken again when the page goes to the host.
     Page* page = nullptr;
     if (Status status = fetch(number, page); !status.ok()) return status;
     std::memmove(&pool_.bytes(*page)[within], piece.data(), piece.size());
@@ -90,11 +116,13 @@ Status FileCache::write_through(Data data, std::int64_t offset) {
   if (Status status = write_descriptor(descriptor_, data, offset); !status.ok()) {
     // Some of the bytes may have arrived, so only the disk knows what the file now holds.
     if (writes_ == Writes::deferred) failure_ = status;
+    written_.clear();
     pool_.release_all(*this);
     size_ = std::max<std::int64_t>(size_, lseek(descriptor_, 0, SEEK_END));
     return status;
   }
   size_ = std::max(size_, offset + std::ssize(data));
+  note_written(data, offset);
   return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
     if (const Page* page = pool_.find(*this, number))
       std::memmove(&pool_.bytes(*page)[within], piece.data(), piece.size());
@@ -107,6 +135,12 @@ void FileCache::write_back(Page& page) {
     const Data dirty = pool_.bytes(page).first(page.dirty_end).subspan(page.dirty_begin);
     failure_ = write_descriptor(descriptor_, dirty,
                                 page.number * kPage + static_cast<std::int64_t>(page.dirty_begin));
+    // The page holds the whole block as the host now has it.
+    const std::int64_t length = std::min(kPage, size_ - page.number * kPage);
+    if (failure_.ok() && writes_ == Writes::deferred && length > 0) {
+      const Data block = pool_.bytes(page).first(static_cast<std::size_t>(length));
+      written_[page.number] = {block_digest(block), block.size()};
+    }
   }
   page.dirty_begin = page.dirty_end = 0;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <unordered_map>
+
 #include "platform/files/descriptor.h"
+#include "platform/files/digest.h"
 
 namespace korvo::host {
 
@@ -27,7 +31,14 @@ class FileCache {
   Status flush();
 
   /// For a work file that has been flushed and becomes an ordinary file.
-  void stop_deferring() { writes_ = Writes::at_once; }
+  void stop_deferring() {
+    writes_ = Writes::at_once;
+    written_.clear();
+  }
+
+  /// For a work file, the digest of block `number` where the host was handed all its `length`
+  /// bytes as they are now, so that it need not be read back.
+  std::optional<std::uint64_t> written_digest(std::int64_t number, std::size_t length) const;
 
   std::int64_t size() const { return size_; }
   void note_size(std::int64_t size) { size_ = size; }
@@ -37,6 +48,7 @@ class FileCache {
   class Pool;
 
   Status fetch(std::int64_t number, Page*& page);
+  void note_written(Data data, std::int64_t offset);
   Status write_through(Data data, std::int64_t offset);
   void write_back(Page& page);
 
@@ -46,6 +58,14 @@ class FileCache {
   std::int64_t size_;
   Writes writes_;
   Status failure_;
+
+  struct Written {
+    std::uint64_t digest;
+    std::size_t length;
+  };
+  std::unordered_map<std::int64_t, Written> written_;  ///< By block, for a work file.
 };
+
+static_assert(FileCache::kPageSize == kDigestBlock, "a page written back is a block digested");
 
 }  // namespace korvo::host

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #define XXH_INLINE_ALL  // Compiled in: the programs need no library of it at run time.
 #include <xxhash.h>
@@ -16,8 +18,9 @@
 namespace korvo::host {
 namespace {
 
-/// Large enough that the reads cost little beside the hashing, small enough to stay in the cache.
-constexpr std::size_t kBufferSize = std::size_t{256} << 10;
+/// A whole number of blocks, large enough that the reads cost little beside the hashing and
+/// small enough to stay in the processor's cache.
+constexpr std::size_t kBufferSize = 4 * kDigestBlock;
 
 /// What tells that a file is still the one that was measured. A file written in place gets a new
 /// change time; one written anew, a new inode.
@@ -70,21 +73,39 @@ Remembered& remembered() {
 
 }  // namespace
 
-Status measure_contents(int descriptor, Contents& contents) {
-  const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
-                                                                       XXH3_freeState);
-  if (!state || XXH3_64bits_reset(state.get()) == XXH_ERROR) return std::errc::not_enough_memory;
+std::uint64_t block_digest(Data bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+Status measure_contents(int descriptor, Contents& contents, const KnownBlocks& known) {
+  struct stat facts {};
+  if (fstat(descriptor, &facts) != 0) return Status::last();
+  constexpr auto kBlock = static_cast<std::int64_t>(kDigestBlock);
+  const std::int64_t size = facts.st_size;
+  std::vector<std::uint8_t> digests;  // Little-endian, whatever the host's order.
+  digests.reserve(static_cast<std::size_t>((size + kBlock - 1) / kBlock) * sizeof(std::uint64_t));
   const auto buffer = std::make_unique<std::array<std::uint8_t, kBufferSize>>();
-  std::int64_t size = 0;
-  for (;;) {
-    const ssize_t count = pread(descriptor, buffer->data(), buffer->size(), size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return Status::last();
-    if (count == 0) break;
-    std::ignore = XXH3_64bits_update(state.get(), buffer->data(), static_cast<std::size_t>(count));
-    size += count;
+  std::int64_t buffered_from = 0, buffered_to = 0;
+  for (std::int64_t start = 0; start < size; start += kBlock) {
+    const auto length = static_cast<std::size_t>(std::min(kBlock, size - start));
+    std::optional<std::uint64_t> digest = known ? known(start / kBlock, length) : std::nullopt;
+    if (!digest) {
+      if (start + static_cast<std::int64_t>(length) > buffered_to) {
+        std::size_t count = 0;
+        if (Status status = read_descriptor(descriptor, *buffer, start, count); !status.ok())
+          return status;
+        buffered_from = start;
+        buffered_to = start + static_cast<std::int64_t>(count);
+        // Shortened meanwhile: what it holds is not what was measured.
+        if (count < length) return std::errc::io_error;
+      }
+      const Data bytes(buffer->data() + (start - buffered_from), length);
+      digest = block_digest(bytes);
+    }
+    for (int shift = 0; shift < 64; shift += 8)
+      digests.push_back(static_cast<std::uint8_t>(*digest >> shift));
   }
-  contents = {.size = size, .digest = XXH3_64bits_digest(state.get())};
+  contents = {.size = size,
+              .digest = XXH3_64bits_withSeed(digests.data(), digests.size(),
+                                             static_cast<std::uint64_t>(size))};
   return {};
 }
 

@@ -67,8 +67,7 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
         .target = exchange.path_, .work = name_in_folder(exchange.work_path_), .contents = {}});
     failed = exchange.work_path_;
     if (Status status = exchange.work_->flush(); !status.ok()) return status;
-    if (Status status = measure_contents(exchange.work_->descriptor_, entry.contents); !status.ok())
-      return status;
+    if (Status status = exchange.work_->measure(entry.contents); !status.ok()) return status;
     exchange.work_->name_is_new_ = false;  // Its folder is synced below.
     if (Status status = exchange.work_->sync(); !status.ok()) return status;
     work_paths.push_back(exchange.work_path_);

@@ -172,6 +172,13 @@ Status File::extend(std::int64_t bytes) {
 
 Status File::flush() { return cache_ ? cache_->flush() : Status(); }
 
+Status File::measure(Contents& contents) const {
+  if (!cache_) return measure_contents(descriptor_, contents);
+  return measure_contents(descriptor_, contents, [this](std::int64_t number, std::size_t length) {
+    return cache_->written_digest(number, length);
+  });
+}
+
 Status File::sync() {
   if (Status status = flush(); !status.ok()) return status;
   show_console();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/descriptor.h"
+#include "platform/files/digest.h"
 #include "platform/names.h"
 
 namespace korvo::host {
@@ -70,6 +71,10 @@ class File {
 
   /// Hands deferred writes to the host.
   Status flush();
+
+  /// The length and digest of what the host holds, without reading back what this handle has
+  /// just written where it can.
+  Status measure(Contents& contents) const;
 
   /// Returns once everything written, and the name of a new file, is on the disk.
   Status sync();
