@@ -12,9 +12,10 @@ namespace {
 constexpr int kRecordsPerMark = 50;
 
 /// A shrink's work files have the same names whatever the company, so one that another station
-/// holds means that it is shrinking a company of the same folder.
+/// holds, or that its commit is putting in place, means that it is shrinking a company of the
+/// same folder.
 Outcome outcome_in_work_file(Result result, const std::string& name) {
-  if (result == Result::file_in_use && is_held_elsewhere(name))
+  if ((result == Result::file_in_use && is_held_elsewhere(name)) || result == Result::commit_live)
     return {Result::shrink_in_folder, name};
   return {result, name};
 }
