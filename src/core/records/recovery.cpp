@@ -1,7 +1,5 @@
 #include "core/records/recovery.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "core/process/reporting.h"
 #include "core/records/record_file.h"
 #include "platform/files/commit_record.h"
+#include "platform/files/file.h"
 
 namespace korvo {
 namespace {
@@ -100,8 +99,7 @@ std::vector<std::string> present_records() {
   for (const auto name_of : {clearing_record_file, commit_record_file}) {
     for (int console = 0; console < kConsoleCount; ++console) {
       const std::string record = folder + name_of(console).name;
-      struct stat facts {};
-      if (lstat(record.c_str(), &facts) == 0 || errno != ENOENT) present.push_back(record);
+      if (host::is_there(record)) present.push_back(record);
     }
   }
   return present;
@@ -114,8 +112,7 @@ void discard_unnamed_commits() {
   const Recovering recovering;
   for (int console = 0; console < kConsoleCount; ++console) {
     const auto discard = [&](const FileName& staging, const FileName& record) {
-      struct stat facts {};
-      if (lstat((folder + staging.name).c_str(), &facts) != 0) return;
+      if (!host::is_there(folder + staging.name)) return;
       if (!site) site = current_site();
       host::discard_unnamed_commit(folder + staging.name, folder + record.name, *site);
     };

@@ -218,6 +218,11 @@ Status remove_file(std::string_view name) {
   return status.ok() ? file.remove() : status;
 }
 
+bool is_there(const std::string& path) {
+  struct stat facts {};
+  return lstat(path.c_str(), &facts) == 0 || errno != ENOENT;
+}
+
 Status sync_folder_of(const std::string& path) {
   const std::string folder = path.substr(0, path.rfind('/') + 1) + ".";
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -107,6 +107,9 @@ Status copy_access_rights(const File& from, const File& to);
 /// `kInUse` while anyone holds the file open.
 Status remove_file(std::string_view name);
 
+/// Whether anything has the host path `path`, a link that leads nowhere included.
+bool is_there(const std::string& path);
+
 /// Puts the names in the folder of the host path `path` on the disk.
 Status sync_folder_of(const std::string& path);
 
