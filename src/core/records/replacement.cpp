@@ -48,7 +48,7 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
 }  // namespace
 
 std::string work_file_for(const std::string& target, const std::string& work_name) {
-  const std::string name = work_name.empty() ? replacement_name(target) : work_name;
+  std::string name = work_name.empty() ? replacement_name(target) : work_name;
   std::string path, lies;
   if (!host::resolve_name(target, path).ok() || !host::where_file_lies(path, lies).ok())
     return name;  // Its creation tells why.

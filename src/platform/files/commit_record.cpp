@@ -79,6 +79,7 @@ std::string why_not_writable(std::string_view name, Status refusal) {
 
 std::vector<std::string> targets_of(const std::vector<CommitEntry>& entries) {
   std::vector<std::string> targets;
+  targets.reserve(entries.size());
   for (const CommitEntry& entry : entries) targets.push_back(entry.target);
   return targets;
 }

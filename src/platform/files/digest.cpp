@@ -28,6 +28,7 @@ struct Identity {
   std::int64_t changed_seconds;
   std::int64_t changed_nanoseconds;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): the check takes the comparison's 0 for a pointer.
   auto operator<=>(const Identity&) const = default;
 };
 
