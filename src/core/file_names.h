@@ -108,7 +108,8 @@ inline FileName commit_staging_file(int console = common().console_number) {
   return {user_folder(), format_to_buffer("COMMIT%02d.TMP", console)};
 }
 
-/// The record of a commit that clears the station's own record, which is still in the way.
+/// The record of a commit made while the station's own record is still in the way: one that
+/// clears it, or one of other files while it waits.
 inline FileName clearing_record_file(int console = common().console_number) {
   return {user_folder(), format_to_buffer("COMMIT%02d.CLR", console)};
 }

@@ -25,22 +25,29 @@ Result refusal_of(host::Status status, const std::string& failed) {
 }
 
 /// Several go through this station's record, which also clears the records of commits that
-/// cannot be finished where this one replaces all of their files.
+/// cannot be finished where this one replaces all of their files. Where a commit that waits,
+/// perhaps of another company, keeps that record, the station's other one serves, so that it holds
+/// up no other work.
 Result commit_exchanges(std::span<host::Exchange> exchanges,
                         const std::vector<std::string>& targets) {
   const std::vector<std::string> clears =
       exchanges.size() > 1 ? records_to_clear(targets) : std::vector<std::string>{};
   const std::string own = record_path(commit_record_file());
+  const std::string other = record_path(clearing_record_file());
+  const std::string other_staging = record_path(clearing_staging_file());
   const bool clears_own = std::ranges::find(clears, own) != clears.end();
-  const std::string record = clears_own ? record_path(clearing_record_file()) : own;
-  const std::string staging =
-      record_path(clears_own ? clearing_staging_file() : commit_staging_file());
   const host::Site site = clears.empty() ? host::Site{} : current_site();
   std::vector<std::string> not_done;
   std::string failed;
-  const host::Status status = host::Exchange::commit(
-      exchanges, {.record = record, .staging = staging, .clears = clears, .site = &site}, not_done,
-      failed);
+  const auto commit = [&](const std::string& record, const std::string& staging) {
+    return host::Exchange::commit(
+        exchanges, {.record = record, .staging = staging, .clears = clears, .site = &site},
+        not_done, failed);
+  };
+  host::Status status =
+      clears_own ? commit(other, other_staging) : commit(own, record_path(commit_staging_file()));
+  // Nothing has changed yet, and the work files are still open.
+  if (status == std::errc::file_exists && !clears_own) status = commit(other, other_staging);
   if (status == host::kUnfinished) return tell_unfinished(not_done);
   return status.ok() ? Result::ok : refusal_of(status, failed);
 }
