@@ -5,9 +5,9 @@ namespace {
 
 using KeyParts = FileSetOptions::KeyParts;
 
-Outcome open_data_files(const CompanyId& id, int file, OpenFile& opened, KeyParts key_parts,
-                        const FileDictionary* dictionary) {
-  const OpenOutcome outcome = open_company_files(id, {{file, &opened, OpenMode::exclusive}},
+Outcome open_data_files(const CompanyId& id, int file, OpenFile& opened, OpenMode mode,
+                        KeyParts key_parts, const FileDictionary* dictionary) {
+  const OpenOutcome outcome = open_company_files(id, {{file, &opened, mode}},
                                                  {.key_parts = key_parts,
                                                   .failure = FileSetOptions::Failure::silent,
                                                   .dictionary = dictionary});
@@ -18,14 +18,14 @@ Outcome open_data_files(const CompanyId& id, int file, OpenFile& opened, KeyPart
 
 }  // namespace
 
-Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened,
+Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened, OpenMode mode,
                        const FileDictionary* dictionary) {
-  return open_data_files(id, file, opened, KeyParts::left_closed, dictionary);
+  return open_data_files(id, file, opened, mode, KeyParts::left_closed, dictionary);
 }
 
-Outcome check_key_parts(const CompanyId& id, int file) {
+Outcome check_key_parts(const CompanyId& id, int file, OpenMode mode) {
   OpenFile opened;
-  return open_data_files(id, file, opened, KeyParts::by_headers, nullptr);
+  return open_data_files(id, file, opened, mode, KeyParts::by_headers, nullptr);
 }
 
 Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional<int32_t>& nodes) {
@@ -36,16 +36,16 @@ Result look_for_key_part(int64_t offset, int node_size, Slot slot, std::optional
 }
 
 Outcome find_damaged_key_parts(const CompanyId& id, FileDictionary& dictionary, int file,
-                               std::vector<int>& damaged) {
+                               std::vector<int>& damaged, OpenMode mode) {
   damaged.clear();
-  Outcome outcome = check_key_parts(id, file);
+  Outcome outcome = check_key_parts(id, file, mode);
   if (outcome.result != Result::key_part_damaged) return outcome;
 
   const FileDescription* described = dictionary.find(file);
   const int master = described && !described->record.is_master() ? described->record.master : file;
   const std::vector<FileDescription*> parts = dictionary.parts_of(master);
   OpenFile opened;
-  if (auto opening = open_data_part(id, master, opened); !opening.ok()) return opening;
+  if (auto opening = open_data_part(id, master, opened, mode); !opening.ok()) return opening;
   FileHeader header;
   if (auto result = read_record(header, 0, opened); result != Result::ok)
     return outcome_in(opened, result);

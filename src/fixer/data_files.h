@@ -37,19 +37,28 @@ inline Outcome outcome_in_dictionary(const CompanyId& id, Result result) {
   return {result, file_dictionary_file(id).name, Location::program, true};
 }
 
-/// Opens a master exclusively and leaves its key parts alone, so that it opens whatever state they
-/// are in. `dictionary` is for a caller who holds FR.DAT.
-Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened,
+/// How the fixer opens a company's files, alone or beside others. A run that only reads them
+/// (Diagnose) may read them also while a change of them cannot be judged.
+constexpr OpenMode opening_for(bool writes) {
+  return writes ? OpenMode::exclusive : OpenMode::reading;
+}
+constexpr OpenMode shared_opening_for(bool writes) {
+  return writes ? OpenMode::shared : OpenMode::shared_reading;
+}
+
+/// Opens a master alone, as `mode` says, and leaves its key parts alone, so that it opens whatever
+/// state they are in. `dictionary` is for a caller who holds FR.DAT.
+Outcome open_data_part(const CompanyId& id, int file, OpenFile& opened, OpenMode mode,
                        const FileDictionary* dictionary = nullptr);
 
 /// Whether all the key parts of a master, or of a key file's master, stand and are valid.
-Outcome check_key_parts(const CompanyId& id, int file);
+Outcome check_key_parts(const CompanyId& id, int file, OpenMode mode);
 
 /// The key files of a master, or of a key file's master, whose parts are damaged or cannot be found
 /// where the headers put them. Behind a part that does not stand, none can be found. Any other
 /// failure of `check_key_parts` is returned as it is.
 Outcome find_damaged_key_parts(const CompanyId& id, FileDictionary& dictionary, int file,
-                               std::vector<int>& damaged);
+                               std::vector<int>& damaged, OpenMode mode);
 
 /// `nodes` is the size of the key part whose header stands at `offset`, if one does. A read that
 /// fails is a failure here: nothing may be repaired on the belief that no key part was there.

@@ -62,11 +62,11 @@ bool ask_for_code(const CompanyId& id, std::string_view subject, int code) {
 
 }  // namespace
 
-Result check_program_authorization(const CompanyId& id, int index) {
+Result check_program_authorization(const CompanyId& id, int index, OpenMode mode) {
   if (!has_companies(id.application)) return Result::ok;
   AuthorizationCodeRecord record;
   if (index < 0 || index >= std::ssize(record.codes)) return Result::access_refused;
-  if (auto result = read_company_dictionary(id, kAuthorizationRecordNumber, bytes_of(record));
+  if (auto result = read_company_dictionary(id, kAuthorizationRecordNumber, bytes_of(record), mode);
       result != Result::ok) {
     return as_company_result(result);
   }

@@ -194,10 +194,12 @@ TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
   for (const char* name : {"DATA/A.DAT", "data/b.dat"}) {
     EXPECT_EQ(open_record_file(name, OpenMode::shared, file), Result::commit_stranded) << name;
     EXPECT_EQ(Replacement().begin(name), Result::commit_stranded) << name;
-    ASSERT_OK(open_record_file(name, OpenMode::reading, file)) << name;
-    Record record{};
-    EXPECT_EQ(write_bytes(record, 0, file), Result::bad_handle) << name;
-    EXPECT_EQ(delete_record_file(file), Result::file_in_use) << name;
+    for (const OpenMode mode : {OpenMode::reading, OpenMode::shared_reading}) {
+      ASSERT_OK(open_record_file(name, mode, file)) << name;
+      Record record{};
+      EXPECT_EQ(write_bytes(record, 0, file), Result::bad_handle) << name;
+      EXPECT_EQ(delete_record_file(file), Result::file_in_use) << name;
+    }
   }
   EXPECT_OK(open_record_file(path_table_file(), OpenMode::shared, file));
   EXPECT_EQ(site.read("DATA/A.DAT") + ", " + site.read("DATA/B.DAT"), "new A, old B");

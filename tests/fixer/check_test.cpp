@@ -204,7 +204,7 @@ TEST_F(CheckTest, NeverTakesKeyNodesForRecords) {
   const std::string keys = site.read(kVendors).substr(9 * kLength);
   repair(1);
   EXPECT_TRUE(site.read(kVendors) == sound[kVendors].substr(0, 9 * kLength) + keys);
-  EXPECT_EQ(check_key_parts(kId, 3).result, Result::key_part_damaged);
+  EXPECT_EQ(check_key_parts(kId, 3, OpenMode::exclusive).result, Result::key_part_damaged);
 }
 
 TEST_F(CheckTest, EndsAShortenedFileBehindItsLastWholeRecord) {
@@ -308,13 +308,14 @@ TEST_F(CheckTest, NamesEachKeyPartThatIsDamagedOrCannotBeFound) {
     patch(kVendors, offset, bytes);
     for (const int each : {1, 2, 3}) {
       std::vector<int> damaged;
-      EXPECT_OK(find_damaged_key_parts(kId, dictionary, each, damaged).result);
+      EXPECT_OK(find_damaged_key_parts(kId, dictionary, each, damaged, OpenMode::exclusive).result);
       EXPECT_EQ(damaged, expected);
     }
   }
   std::filesystem::remove(kVendors);
   std::vector<int> damaged;
-  EXPECT_EQ(find_damaged_key_parts(kId, dictionary, 2, damaged).result, Result::not_found);
+  EXPECT_EQ(find_damaged_key_parts(kId, dictionary, 2, damaged, OpenMode::exclusive).result,
+            Result::not_found);
 }
 
 TEST_F(CheckTest, AFileThatKeepsItsNumbersIsJudgedByItsSizeAlone) {

@@ -26,7 +26,7 @@ class RecordIdentityTest : public SiteTest {
     const OpenFile opened = open_file(company.id(), file);
     EXPECT_OK(read_data_record(record, opened));
     KeyPathChain chain;
-    EXPECT_EQ(chain.build_record_key_path(company, opened).result, parents);
+    EXPECT_EQ(chain.build_record_key_path(company, opened, OpenMode::exclusive).result, parents);
     return chain.identify(record);
   }
 

@@ -144,7 +144,8 @@ TEST_F(ShrinkTest, RenumbersExactlyTheReferencesToKeptRecords) {
   EXPECT_THAT(values(9, 47), ElementsAre(2));
   EXPECT_THAT(values(12, 34), ElementsAre(0, -3, 4, 8, 3));
   EXPECT_TRUE(is_sound(kInventory.id(), 9));
-  EXPECT_EQ(check_key_parts(kInventory.id(), 7).result, Result::key_part_damaged);
+  EXPECT_EQ(check_key_parts(kInventory.id(), 7, OpenMode::exclusive).result,
+            Result::key_part_damaged);
 
   for (const int file : {6, 7, kSerials}) ASSERT_OK(shrink_data_file({kInventory, file}).result);
   EXPECT_THAT(values(6, 33), ElementsAre(3, 3, 2));

@@ -90,8 +90,8 @@ FileDictionary read_dictionary(const CompanyId& id) {
   return dictionary;
 }
 
-std::map<int32_t, Fields> read_records(const CompanyId& id, int file) {
-  const OpenFile opened = open_file(id, file);
+std::map<int32_t, Fields> read_records(const CompanyId& id, int file, OpenMode mode) {
+  const OpenFile opened = open_file(id, file, mode);
   FileHeader header;
   EXPECT_OK(read_file_header(header, opened));
   std::map<int32_t, Fields> records;

@@ -38,7 +38,8 @@ using Fields = std::map<int, FieldValue>;
 int32_t add_record(Slot file, const Fields& fields);
 
 /// Every record in use, by number. Texts come without their padding.
-std::map<int32_t, Fields> read_records(const CompanyId& id, int file);
+std::map<int32_t, Fields> read_records(const CompanyId& id, int file,
+                                       OpenMode mode = OpenMode::shared);
 
 /// The keys of a part in the tree's order, read without the tree's code. Fails the test unless the
 /// nodes are ordered, filled and counted as a B-tree's must be.

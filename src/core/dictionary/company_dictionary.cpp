@@ -4,9 +4,9 @@
 
 namespace korvo {
 
-Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer) {
+Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer, OpenMode mode) {
   OpenFile dictionary;
-  const Result result = open_record_file(company_dictionary_file(id), OpenMode::shared, dictionary);
+  const Result result = open_record_file(company_dictionary_file(id), mode, dictionary);
   return result == Result::ok ? read_record(buffer, record, dictionary) : result;
 }
 

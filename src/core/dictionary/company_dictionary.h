@@ -7,8 +7,9 @@
 
 namespace korvo {
 
-/// Opens DS.DAT shared, reads one record and closes it again.
-Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer);
+/// Opens DS.DAT shared, or as `mode` says, reads one record and closes it again.
+Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer,
+                               OpenMode mode = OpenMode::shared);
 
 /// Brings the company record into the shared state.
 Result load_company_record(const CompanyId& id);

@@ -1,5 +1,6 @@
 #include "core/dictionary/file_set.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "core/dictionary/field_table.h"
@@ -55,6 +56,8 @@ class FileSetOpener {
       : id_(id), options_(options), dictionary_(options.dictionary) {}
 
   OpenOutcome open(std::span<const OpenRequest> requests) {
+    only_reads_ = std::ranges::all_of(
+        requests, [](const OpenRequest& request) { return only_reads(request.mode); });
     for (const OpenRequest& request : requests) *request.slot = share_open_file(id_, request.file);
     for (const OpenRequest& request : requests) {
       if (request.slot->is_open()) continue;
@@ -81,7 +84,9 @@ class FileSetOpener {
     // Whoever reads a company's files must not find a commit of them half done.
     std::ignore = finish_interrupted_commits();
     OpenFile file;
-    if (auto result = open_record_file(file_dictionary_file(id_), OpenMode::shared, file);
+    // Where the caller only reads, FR.DAT may be read while a change of it cannot be judged.
+    const OpenMode mode = only_reads_ ? OpenMode::shared_reading : OpenMode::shared;
+    if (auto result = open_record_file(file_dictionary_file(id_), mode, file);
         result != Result::ok) {
       return {result, OpenStage::dictionary_open};
     }
@@ -179,6 +184,7 @@ class FileSetOpener {
   FileDictionary loaded_;
   std::vector<PlannedMaster> planned_;
   size_t descriptors_ = 0;
+  bool only_reads_ = false;  ///< Every request.
 };
 
 void report_open_error(const OpenOutcome& outcome, const CompanyId& id,

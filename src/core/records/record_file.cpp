@@ -48,9 +48,9 @@ bool is_locked_elsewhere(int64_t offset, int64_t length, Slot slot) {
 }  // namespace
 
 Result open_record_file(const std::string& name, OpenMode mode, OpenFile& file) {
-  const Use use = mode == OpenMode::reading ? Use::reading : Use::writing;
-  return take_slot(name, mode == OpenMode::shared ? Sharing::shared : Sharing::exclusive,
-                   Creation::never, file, host::Naming::system, use);
+  const bool shared = mode == OpenMode::shared || mode == OpenMode::shared_reading;
+  return take_slot(name, shared ? Sharing::shared : Sharing::exclusive, Creation::never, file,
+                   host::Naming::system, only_reads(mode) ? Use::reading : Use::writing);
 }
 
 Result create_record_file(const std::string& name, CreateMode mode, OpenFile& file) {

@@ -13,7 +13,15 @@ enum class OpenMode {
   /// Like `exclusive`, but every write is refused. Such an open is let through while a commit of
   /// the file cannot be judged, so that the file can be kept as it is.
   reading,
+  /// Like `reading`, beside other shared handles; every transfer goes to the host.
+  shared_reading,
 };
+
+/// Whether an open of this mode only reads, and so may read the files of a commit that cannot be
+/// judged.
+constexpr bool only_reads(OpenMode mode) {
+  return mode == OpenMode::reading || mode == OpenMode::shared_reading;
+}
 
 enum class CreateMode {
   new_only,    ///< An existing file is left alone: `already_exists`.

@@ -53,7 +53,7 @@ Move BackupForm::accept_company() {
   lacks_dictionaries_ = false;
   for (const int code : {kCompanyDictionaryCode, kFileDictionaryCode}) {
     const FileName name = dictionary_file_of(selection_.company, code);
-    const Result result = probe_record_file(name);
+    const Result result = probe_record_file(name, dictionary_mode());
     if (result == Result::not_found && operation_ == BackupOperation::restore) {
       lacks_dictionaries_ = true;
     } else if (result != Result::ok) {
@@ -68,7 +68,7 @@ bool BackupForm::build_backup_file_table() {
   const FileName name = dictionary_file_of(selection_.company, kFileDictionaryCode);
   OpenFile file;
   FileDictionary dictionary;
-  Result result = open_record_file(name, OpenMode::shared, file);
+  Result result = open_record_file(name, dictionary_mode(), file);
   if (result == Result::not_found) result = Result::file_dictionary_missing;
   if (result == Result::ok) result = read_file_dictionary(file, dictionary);
   file.reset();

@@ -24,6 +24,12 @@ class BackupForm {
   Move accept_choice();
   bool build_backup_file_table();
 
+  /// How the form opens the company's dictionaries. A backup only reads them, so it may also
+  /// while a change of them cannot be judged, and keep the company as it is.
+  OpenMode dictionary_mode() const {
+    return operation_ == BackupOperation::backup ? OpenMode::shared_reading : OpenMode::shared;
+  }
+
   BackupOperation operation_;
   BackupSelection selection_;
   BackupFileList list_;

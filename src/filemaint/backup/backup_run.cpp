@@ -48,13 +48,14 @@ class BackupRun {
     return show_error(result, file.name) == Result::ok;
   }
 
-  /// An earlier backup of the file is not touched until the source has proved readable.
+  /// An earlier backup of the file is not touched until the source has proved readable. The source
+  /// is only read, so a company whose change cannot be judged is saved as it is.
   bool back_up(const BackupFileEntry& entry) {
     FileName name;
     OpenFile source;
     int32_t records = 0;
     if (locate_company_file(selection_.company, entry, name) != Result::ok ||
-        !succeeded(open_record_file(name, OpenMode::exclusive, source), name) ||
+        !succeeded(open_record_file(name, OpenMode::reading, source), name) ||
         !succeeded(count_source_records(entry, source, records), name)) {
       return false;
     }

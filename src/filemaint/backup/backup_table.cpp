@@ -42,7 +42,7 @@ bool size_entry(const CompanyId& id, BackupFileEntry& entry) {
   FileName name;
   OpenFile source;
   if (locate_company_file(id, entry, name) != Result::ok) return true;
-  Result result = open_record_file(name, OpenMode::shared, source);
+  Result result = open_record_file(name, OpenMode::shared_reading, source);
   if (result == Result::not_found && entry.code == kLayoutsCode) return false;
   if (result == Result::ok) result = estimate_size(entry, source);
   source.reset();

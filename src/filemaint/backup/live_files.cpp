@@ -64,7 +64,7 @@ bool measure_data_files(const CompanyId& id, FileDictionary& dictionary,
     if (master.is_data_master() &&
         std::ranges::find(passed_over, master.number()) == passed_over.end() &&
         read_path_table_entry(master.record.path_code, name.folder) == Result::ok &&
-        open_record_file(name, OpenMode::shared, file) == Result::ok) {
+        open_record_file(name, OpenMode::shared_reading, file) == Result::ok) {
       changed |= measure_parts(dictionary.parts_of(master.number()), file);
     }
   }

@@ -35,7 +35,8 @@ class DiagnoseRun {
       : selection_(selection),
         report_(report),
         id_(selection.company.id()),
-        repairs_(selection.mode == Mode::repair) {}
+        repairs_(selection.mode == Mode::repair),
+        opening_(opening_for(repairs_)) {}
 
   void run() {
     clear_work_lines();
@@ -72,7 +73,8 @@ class DiagnoseRun {
 
   void check_key_file(int file) {
     std::vector<int> damaged;
-    const Outcome outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
+    const Outcome outcome =
+        find_damaged_key_parts(id_, selection_.dictionary, file, damaged, opening_);
     if (std::ranges::count(damaged, file) > 0) return report_damaged_key_parts(std::array{file});
     const std::string name = format_to_buffer("Key %d", file);
     if (!list_file(file, format_to_buffer("%-13s Done.", name), outcome)) return;
@@ -103,7 +105,7 @@ class DiagnoseRun {
     std::vector<int> damaged;
     // Among all files, the key files have their own turn.
     if (outcome.ok() && selection_.file)
-      outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged);
+      outcome = find_damaged_key_parts(id_, selection_.dictionary, file, damaged, opening_);
 
     total_errors_ += tally.errors;
     if (tally.errors > 0) report_.print_error_summary(tally);
@@ -126,7 +128,7 @@ class DiagnoseRun {
               print_at(kHeadingRow, kProgressColumn, Attr::high, "Record:%10ld of %10ld:", 1,
                        header.total_records);
               if (report_.identifies_records())
-                show_failure(chain.build_record_key_path(selection_.company, slot));
+                show_failure(chain.build_record_key_path(selection_.company, slot, opening_));
             },
         .on_progress =
             [](int32_t record) {
@@ -171,6 +173,7 @@ class DiagnoseRun {
   DiagnosticsReport& report_;
   const CompanyId id_;
   const bool repairs_;
+  const OpenMode opening_;  ///< Of the company's files: a diagnosis only reads them.
   FileList list_;
   int files_done_ = 0;
   int logical_keys_ = 0;

@@ -216,7 +216,9 @@ Outcome check_data_file(const CheckRequest& request, FileDictionary& dictionary,
   const FileDescription* description = dictionary.find(request.file);
   if (!description) return outcome_in_dictionary(id, Result::file_not_described);
   OpenFile file;
-  if (auto outcome = open_data_part(id, request.file, file); !outcome.ok()) return outcome;
+  if (auto outcome = open_data_part(id, request.file, file, opening_for(request.repairs));
+      !outcome.ok())
+    return outcome;
   return FileCheck(request, listener, tally, file)
       .run(dictionary, description->record.records_built);
 }

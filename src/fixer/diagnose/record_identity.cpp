@@ -68,7 +68,7 @@ std::string format_record_key(const KeyCaption& row, int32_t record, Slot slot) 
 
 }  // namespace
 
-Outcome KeyPathChain::build_record_key_path(const Company& company, Slot file) {
+Outcome KeyPathChain::build_record_key_path(const Company& company, Slot file, OpenMode mode) {
   *this = {};
   const int number = file_slot(file).file_number;
   const KeyCaption* caption = find_key_caption(company.application, number);
@@ -81,7 +81,8 @@ Outcome KeyPathChain::build_record_key_path(const Company& company, Slot file) {
   for (const int parent : path_->parents) {
     if (parent == kNoFile) break;
     OpenFile& opened = parents_.emplace_back();
-    if (auto outcome = open_data_part(company.id(), parent, opened); !outcome.ok()) return outcome;
+    if (auto outcome = open_data_part(company.id(), parent, opened, mode); !outcome.ok())
+      return outcome;
     entries_.push_back({find_key_caption(company.application, parent), opened});
   }
   return {};

@@ -11,8 +11,8 @@ namespace korvo::fixer {
 /// A file and its parents, which stay open as long as this lives.
 class KeyPathChain {
  public:
-  /// A parent that cannot be opened is the outcome, and only shortens the chain.
-  Outcome build_record_key_path(const Company& company, Slot file);
+  /// A parent that cannot be opened, as `mode` says, is the outcome, and only shortens the chain.
+  Outcome build_record_key_path(const Company& company, Slot file, OpenMode mode);
 
   /// Of the record that is in the file's buffer.
   std::string identify(int32_t record) const;

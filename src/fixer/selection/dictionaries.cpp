@@ -89,7 +89,8 @@ void create_company_dictionary(TemplateCopy& copy) {
 Result open_company_dictionary(Selection& selection) {
   const CompanyId id = selection.company.id();
   CompanyRecord record;
-  Result result = read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record));
+  Result result = read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record),
+                                          shared_opening_for(selection.writes()));
   if (result != Result::ok) {
     report_fixer_file_error(as_company_result(result), company_dictionary_file(id));
     return result;
@@ -98,7 +99,7 @@ Result open_company_dictionary(Selection& selection) {
   print_at(kCompanyNameRow, kSelectionColumn, Attr::high, "%-30.30s", record.name);
 
   OpenFile file;
-  result = open_file_dictionary(id, OpenMode::exclusive, file, selection.dictionary);
+  result = open_file_dictionary(id, opening_for(selection.writes()), file, selection.dictionary);
   report_fixer_file_error(result, file_dictionary_file(id));
   return result;
 }

@@ -19,6 +19,9 @@ struct Selection {
   /// The selected files that have a folder, key files included, in the order of their numbers.
   std::vector<const FileDescription*> files() const;
 
+  /// Diagnose only reads the company's files.
+  bool writes() const { return mode != Mode::diagnose; }
+
   Mode mode = Mode::diagnose;
   Company company;
   std::string company_name;

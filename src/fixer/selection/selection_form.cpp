@@ -98,7 +98,8 @@ class SelectionForm {
 
   Move authorize_and_list() const {
     const Result result =
-        check_program_authorization(selection_.company.id(), SpecialFunction::system_manager);
+        check_program_authorization(selection_.company.id(), SpecialFunction::system_manager,
+                                    shared_opening_for(selection_.writes()));
     if (show_error(result) != Result::ok) return refuse();
     clear_work_lines();
     if (!selection_.dictionary_is_new) list_files();

@@ -17,7 +17,9 @@ Result check_end(const SourceFile& source) {
 }  // namespace
 
 Outcome SourceFile::open(const CompanyId& id, int number, const FileDictionary& dictionary) {
-  if (auto outcome = open_data_part(id, number, file, &dictionary); !outcome.ok()) return outcome;
+  if (auto outcome = open_data_part(id, number, file, OpenMode::exclusive, &dictionary);
+      !outcome.ok())
+    return outcome;
   const FileDescription& description = *dictionary.find(number);
   name = data_file(id, number);
   Result result = description.record.is_master()

@@ -3,97 +3,15 @@
 // of several files: once the next program has started, the company is all as it was or all
 // changed, and nothing of the commit is left beside it.
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <set>
-
-#include "core/records/operations.h"
-#include "support/commit_kills.h"
-#include "support/company.h"
+#include "commit_runs.h"
 
 namespace korvo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// Every file of the site's folders, with its bytes.
-using Files = std::map<std::string, std::string>;
-
-struct Operation {
-  Launch program;
-  std::string keys;  ///< All that the program is to read, from its start to its commit.
-};
-
-class CommitsSurviveKills : public SiteTest {
+class CommitsSurviveKills : public CommitRuns {
  protected:
-  /// The company's files, and the site's own that hold nothing that depends on the time.
-  static Files files() {
-    Files files;
-    for (const char* folder : {".", "USER", "DATA"}) {
-      for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename();
-        if (entry.is_regular_file() && !name.starts_with("UTCONFIG"))
-          files[entry.path().string()] = site_read(entry.path().string());
-      }
-    }
-    return files;
-  }
-
-  static std::string site_read(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
-
-  static void put_back(const Files& wanted) {
-    for (const auto& [name, bytes] : files()) {
-      if (!wanted.contains(name)) fs::remove(name);
-    }
-    for (const auto& [name, bytes] : wanted) std::ofstream(name, std::ios::binary) << bytes;
-  }
-
-  static Launch program(const Operation& operation, std::vector<std::string> prefix) {
-    Launch started = operation.program;
-    started.prefix = std::move(prefix);
-    return started;
-  }
-
-  /// Runs `operation` to its end with room and nothing in the way; returns the calls of its
-  /// commits.
-  std::vector<CallPoint> run_whole(const Operation& operation) {
-    const std::string trace = site.path("COMMIT.TRACE");
-    {
-      Terminal terminal(program(operation, tracing_commits(trace)));
-      terminal.type(operation.keys);
-      EXPECT_TRUE(terminal.settle());
-      terminal.hang_up();
-      terminal.wait_for_exit();
-    }
-    std::vector<CallPoint> points = commit_steps(site.read("COMMIT.TRACE"));
-    fs::remove(trace);
-    return points;
-  }
-
-  /// As the next station to start sees the site.
-  void start_any_program() {
-    Terminal terminal(launch("KORVO.EXE"));
-    ASSERT_TRUE(terminal.settle());
-    EXPECT_FALSE(terminal.shows("not all in place")) << terminal.picture();
-    terminal.hang_up();
-    terminal.wait_for_exit();
-  }
-
-  /// The site as the run ended at `point` and the next program found it.
-  Files killed_at(const Operation& operation, const CallPoint& point) {
-    {
-      Terminal terminal(program(operation, killing_at(point)));
-      terminal.type(operation.keys);
-      EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGKILL) << terminal.picture();
-    }
-    start_any_program();
-    return files();
-  }
-
   /// Each commit of the run, killed anywhere, leaves the site as it was before that commit or as
   /// it is after it.
   void expect_each_kill_leaves_all_or_nothing(const Operation& operation) {
@@ -128,21 +46,6 @@ class CommitsSurviveKills : public SiteTest {
   }
 
   int commits = 0;  ///< How many the last run watched whole made.
-
-  static std::string differences(const Files& now, const Files& before, const Files& after) {
-    std::string text;
-    for (const Files* other : {&before, &after}) {
-      text += other == &before ? "\nunlike before:" : "\nunlike after:";
-      std::set<std::string> names;
-      for (const auto& [name, bytes] : now) names.insert(name);
-      for (const auto& [name, bytes] : *other) names.insert(name);
-      for (const std::string& name : names) {
-        if (!now.contains(name) || !other->contains(name) || now.at(name) != other->at(name))
-          text += " " + name;
-      }
-    }
-    return text;
-  }
 };
 
 TEST_F(CommitsSurviveKills, AShrinkWithDependents) {
@@ -256,75 +159,6 @@ TEST_F(CommitsSurviveKills, AnInstallOfACompany) {
   for (const char* name : {"USER/KVGL01DS.DAT", "USER/KVGL01FR.DAT"}) fs::remove(name);
   expect_each_kill_leaves_all_or_nothing(install);
   EXPECT_EQ(commits, 1);
-}
-
-// A shrink killed at its second rename, whose work files are then deleted by hand, can be neither
-// finished nor undone. Every program is told so and kept off the company's files, until a restore
-// from the backup puts the company back and clears the record.
-TEST_F(CommitsSurviveKills, AChangeThatCannotBeFinishedKeepsTheCompanyFromUseUntilARestore) {
-  define_stations();
-  install_company(kReceivables);
-  {
-    const OpenFile customers = open_file(kReceivables, 1);
-    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
-    ASSERT_OK(delete_data_record(1, customers));
-  }
-  add_record(open_file(kReceivables, 6), {{69, 3}, {72, "INV3"}});
-  {
-    Terminal terminal(launch_utility(13));
-    terminal.type("B\rKVAR\r01\rA:\rA\rY\r\r");
-    ASSERT_TRUE(terminal.settle());
-    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
-  }
-  const Files backed_up = files();
-  const auto restore = [&] {
-    Terminal terminal(launch_utility(13));
-    terminal.type("R\rKVAR\r01\rA:\rA\rY\r\r");
-    ASSERT_TRUE(terminal.settle());
-    EXPECT_TRUE(terminal.shows("Restoration Process Complete")) << terminal.picture();
-  };
-  restore();
-  const Files restored = files();  // The key parts are left to be rebuilt.
-  put_back(backed_up);
-
-  const Operation shrink{.program = launch("KVFX0002.EXE"), .keys = "S\rKVAR\r01\r1\rY\r"};
-  const std::vector<CallPoint> points = run_whole(shrink);
-  put_back(backed_up);
-  const auto second_rename = std::ranges::find_if(
-      points, [&](const CallPoint& point) { return point.call == "rename" && point.nth == 2; });
-  ASSERT_NE(second_rename, points.end());
-  {
-    Terminal terminal(program(shrink, killing_at(*second_rename)));
-    terminal.type(shrink.keys);
-    EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGKILL) << terminal.picture();
-  }
-  for (const char* folder : {"USER", "DATA"}) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string name = entry.path().filename();
-      if (name.ends_with(".NEW") || name.starts_with("WORK")) fs::remove(entry.path());
-    }
-  }
-  const Files half_done = files();
-  ASSERT_TRUE(half_done.contains("USER/COMMIT00.REC"));
-
-  {
-    Terminal terminal(launch("KORVO.EXE"));
-    ASSERT_TRUE(terminal.settle());
-    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
-  }
-  {
-    Terminal terminal(program(shrink, {}));
-    terminal.type(shrink.keys);
-    ASSERT_TRUE(terminal.settle());
-    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
-    EXPECT_FALSE(terminal.shows("Done.")) << terminal.picture();
-  }
-  EXPECT_EQ(files(), half_done);
-
-  restore();
-  EXPECT_FALSE(fs::exists("USER/COMMIT00.REC"));
-  EXPECT_EQ(files(), restored) << differences(files(), restored, restored);
-  start_any_program();
 }
 
 }  // namespace

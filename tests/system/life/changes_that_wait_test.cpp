@@ -1,0 +1,348 @@
+// A shrink with dependents whose commit waits, or cannot be judged, as whole programs at several
+// stations meet it: who is kept off the company's files and who is not, the way out through a
+// backup and a restore, another company in the same folder, and a data file that is a link to
+// another disk.
+
+#include <regex>
+
+#include "commit_runs.h"
+#include "platform/files/file.h"
+
+namespace korvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const CompanyId kBranch{"KVAR", "02"};
+constexpr int kOtherStation = 5;
+
+/// What each program types for a company of KVAR.
+std::string shrink_keys(const CompanyId& id) { return "S\rKVAR\r" + id.company + "\r1\rY\r"; }
+std::string backup_keys(const CompanyId& id) { return "B\rKVAR\r" + id.company + "\rA:\rA\rY\r\r"; }
+std::string restore_keys(const CompanyId& id) {
+  return "R\rKVAR\r" + id.company + "\rA:\rA\rY\r\r";
+}
+
+/// The message windows that tell of a change that waits, or cannot be judged, by their numbers.
+std::ptrdiff_t windows_about_changes(const Terminal& terminal) {
+  static const std::regex kNumbers(R"(Message Number:[ 0-9]{3}/ *(3|8|15|16|17|23|24|30)[A-Z ]:)");
+  const std::string& seen = terminal.received();
+  return std::distance(std::sregex_iterator(seen.begin(), seen.end(), kNumbers),
+                       std::sregex_iterator());
+}
+
+class ChangesThatWait : public CommitRuns {
+ protected:
+  ChangesThatWait() { define_stations(); }
+
+  /// Customers C1 to C3, the first deleted, and an invoice of C3's, which a shrink moves to 2.
+  static void install_shrinkable(const CompanyId& id) {
+    install_company(id);
+    const OpenFile customers = open_file(id, 1);
+    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
+    ASSERT_OK(delete_data_record(1, customers));
+    add_record(open_file(id, 6), {{69, 3}, {72, "INV3"}});
+  }
+
+  /// The customer that each invoice belongs to, as its link finds it.
+  static std::vector<std::string> customers_of_invoices(const CompanyId& id,
+                                                        OpenMode mode = OpenMode::shared) {
+    const std::map<int32_t, Fields> customers = read_records(id, 1, mode);
+    std::vector<std::string> found;
+    for (const auto& [number, invoice] : read_records(id, 6, mode)) {
+      const auto customer = customers.find(get<int32_t>(invoice.at(69)));
+      found.push_back(customer == customers.end() ? "none"
+                                                  : get<std::string>(customer->second.at(18)));
+    }
+    return found;
+  }
+
+  Launch on_station(Launch program, int console) const {
+    program.environment["TERMNO"] = std::to_string(console);
+    return program;
+  }
+
+  Operation shrink_of(const CompanyId& id, int console = 0) const {
+    return {.program = on_station(launch("KVFX0002.EXE"), console), .keys = shrink_keys(id)};
+  }
+
+  /// Runs the utility with `keys` to its end; false unless it shows `text` then.
+  testing::AssertionResult run_utility(int program, const std::string& keys,
+                                       std::string_view text) {
+    Terminal terminal(launch_utility(program));
+    terminal.type(keys);
+    if (auto settled = terminal.settle(); !settled) return settled;
+    if (terminal.shows(text)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << terminal.picture();
+  }
+
+  /// Diagnoses all of the company's files, past every stop on the way, and returns its totals.
+  std::string diagnose(const CompanyId& id) {
+    Terminal terminal(launch("KVFX0002.EXE"));
+    EXPECT_TRUE(enter(terminal, {"D", "KVAR", id.company, "A", "S", "S"}));
+    // Each file that it cannot diagnose waits for a key, as does each message.
+    for (int stop = 0; stop < 40 && !terminal.shows("were Diagnosed") && terminal.is_running();
+         ++stop)
+      EXPECT_TRUE(terminal.press(kEnter));
+    const auto totals = terminal.find("File(s) were Diagnosed.");
+    EXPECT_TRUE(totals) << terminal.picture();
+    return totals ? std::string(trim(terminal.row(totals->row))) : "";
+  }
+
+  /// Runs the change whole, then again from the same files until `where` in its commit, where it
+  /// is killed. Returns the files after the whole run.
+  Files killed_after_whole_run(const Operation& change,
+                               CallPoint (*where)(const std::vector<CallPoint>&)) {
+    const Files before = files();
+    const std::vector<CallPoint> points = run_whole(change);
+    const Files after = files();
+    put_back(before);
+    kill_at(change, where(points));
+    return after;
+  }
+
+  static CallPoint second_rename(const std::vector<CallPoint>& points) {
+    return find_point(points, "rename", 2);
+  }
+
+  /// A change killed at its second rename, whose work files were then deleted by hand: it can be
+  /// neither finished nor undone.
+  Files strand(const Operation& change) {
+    std::ignore = killed_after_whole_run(change, second_rename);
+    for (const char* folder : {"USER", "DATA"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.ends_with(".NEW") || name.starts_with("WORK")) fs::remove(entry.path());
+      }
+    }
+    const Files half_done = files();
+    EXPECT_TRUE(half_done.contains("USER/COMMIT00.REC"));
+    return half_done;
+  }
+
+  /// What a commit may leave in these folders.
+  static std::vector<std::string> leftovers(std::initializer_list<std::string> folders) {
+    std::vector<std::string> left;
+    for (const std::string& folder : folders) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.ends_with(".NEW") || name.starts_with("WORK") || name.starts_with("COMMIT"))
+          left.push_back(entry.path());
+      }
+    }
+    return left;
+  }
+
+  static Files files_of(const Files& all, const std::string& company_part) {
+    Files some;
+    for (const auto& [name, bytes] : all) {
+      if (name.find(company_part) != std::string::npos) some[name] = bytes;
+    }
+    return some;
+  }
+};
+
+// Every program is told of a change that cannot be judged and kept off the company's files, also
+// at another station than the one whose record it is, until a restore from the backup puts the
+// company back and clears the record.
+TEST_F(ChangesThatWait, AChangeThatCannotBeFinishedKeepsTheCompanyFromUseUntilARestore) {
+  install_shrinkable(kReceivables);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  const Files backed_up = files();
+  ASSERT_TRUE(run_utility(13, restore_keys(kReceivables), "Restoration Process Complete"));
+  const Files restored = files();  // The key parts are left to be rebuilt.
+  put_back(backed_up);
+
+  const Files half_done = strand(shrink_of(kReceivables));
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+  }
+  {
+    const Operation shrink = shrink_of(kReceivables, kOtherStation);
+    Terminal terminal(shrink.program);
+    terminal.type(shrink.keys);
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+    EXPECT_FALSE(terminal.shows("Done.")) << terminal.picture();
+  }
+  EXPECT_EQ(files(), half_done) << differences(files(), half_done, half_done);
+
+  ASSERT_TRUE(run_utility(13, restore_keys(kReceivables), "Restoration Process Complete"));
+  EXPECT_FALSE(fs::exists("USER/COMMIT00.REC"));
+  EXPECT_EQ(files(), restored) << differences(files(), restored, restored);
+  start_any_program();
+}
+
+/// A change that cannot be judged, of a company with no backup, or only an old one: a shrink, or a
+/// restore of that old backup, whose files include DS.DAT and FR.DAT.
+class ACompanyThatCannotBeJudged : public ChangesThatWait,
+                                   public testing::WithParamInterface<std::string> {
+ protected:
+  Files leave_stranded_change() {
+    if (GetParam() == "Shrink") return strand(shrink_of(kReceivables));
+    EXPECT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+    add_record(open_file(kReceivables, 6), {{69, 2}, {72, "INV2"}});
+    return strand({launch_utility(13), restore_keys(kReceivables)});
+  }
+};
+
+// It is diagnosed and backed up as it is, and a restore of that backup clears the change: the
+// company can be used again.
+TEST_P(ACompanyThatCannotBeJudged, IsBackedUpAsItIsAndRestored) {
+  install_shrinkable(kReceivables);
+  const Files half_done = leave_stranded_change();
+  const std::vector<std::string> as_left = customers_of_invoices(kReceivables, OpenMode::reading);
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
+  }
+
+  EXPECT_EQ(diagnose(kReceivables), "( 16 ) File(s) were Diagnosed. (0 Error(s) )");
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  EXPECT_EQ(files(), half_done) << differences(files(), half_done, half_done);
+
+  ASSERT_TRUE(run_utility(13, restore_keys(kReceivables), "Restoration Process Complete"));
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_EQ(customers_of_invoices(kReceivables), as_left);
+  // The customers' four key parts are left for Reorganize to rebuild, as after any restore.
+  EXPECT_EQ(diagnose(kReceivables), "( 12 ) File(s) were Diagnosed. (4 Error(s) )");
+
+  const Files restored = files();
+  {
+    Terminal terminal(launch("KVFX0002.EXE"));
+    terminal.type(shrink_keys(kReceivables));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("Shrinking gives records new numbers")) << terminal.picture();
+  }
+  EXPECT_NE(files(), restored);
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_EQ(customers_of_invoices(kReceivables), as_left);
+  EXPECT_EQ(read_records(kReceivables, 1).begin()->first, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CutShort, ACompanyThatCannotBeJudged, testing::Values("Shrink", "Restore"),
+                         [](const auto& row) { return row.param; });
+
+// Every station restarts after a power cut, and one of them has taken a complete record to
+// finish its change. Until it lets the record go, no other station may write the change's files;
+// then the next program finishes the change.
+TEST_F(ChangesThatWait, AStationStartedWhileAnotherHoldsADeadRecordIsKeptOffItsFiles) {
+  install_shrinkable(kReceivables);
+  const Files shrunk = killed_after_whole_run(shrink_of(kReceivables), second_rename);
+  const Files killed = files();
+  {
+    host::File held;  // As by the station that is finishing the change.
+    ASSERT_TRUE(held.open("USER/COMMIT00.REC", host::Sharing::exclusive).ok());
+    const Operation writers[] = {
+        shrink_of(kReceivables, kOtherStation),
+        {on_station(launch_utility(12), kOtherStation), "R\rKVAR\r01\rA\rY\r"}};
+    for (const Operation& writer : writers) {
+      SCOPED_TRACE(writer.program.executable);
+      Terminal terminal(writer.program);
+      terminal.type(writer.keys);
+      ASSERT_TRUE(terminal.settle());
+      EXPECT_TRUE(terminal.shows("Another station is putting these files in place."))
+          << terminal.picture();
+      EXPECT_EQ(files(), killed) << differences(files(), killed, killed);
+    }
+  }
+  start_any_program();
+  EXPECT_EQ(files(), shrunk) << differences(files(), shrunk, shrunk);
+}
+
+// A company's change that cannot be judged holds up no other company in the same folder: its
+// Shrink, Reorganize and Relink run without a word of it. And a finished Shrink whose record was
+// not yet deleted is finished, whatever now bears its work file's name.
+TEST_F(ChangesThatWait, CompaniesThatShareAFolderDoNotHoldEachOtherUp) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  const Files before = files();
+  const Files half_done = strand(shrink_of(kReceivables));
+
+  const Operation runs[] = {
+      shrink_of(kBranch),
+      {launch_utility(12), "R\rKVAR\r02\rA\rY\r"},
+      {launch_utility(14), "R\rKVAR\r02\rA\rY\r"},
+  };
+  for (const Operation& run : runs) {
+    SCOPED_TRACE(run.program.arguments.empty() ? "shrink" : run.program.arguments.front());
+    Terminal terminal(run.program);
+    terminal.type(run.keys);
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_EQ(windows_about_changes(terminal), 0) << terminal.picture();
+  }
+  EXPECT_TRUE(is_sound(kBranch, 1));
+  EXPECT_TRUE(is_sound(kBranch, 6));
+  EXPECT_EQ(customers_of_invoices(kBranch), std::vector<std::string>{"C3"});
+  EXPECT_EQ(read_records(kBranch, 1).at(2).at(52), FieldValue(1)) << "its first invoice";
+  EXPECT_EQ(files_of(files(), "KVAR01"), files_of(half_done, "KVAR01"));
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{"USER/COMMIT00.REC"});
+
+  put_back(before);
+  const Files shrunk = killed_after_whole_run(shrink_of(kReceivables), record_deletion);
+  ASSERT_TRUE(fs::exists("USER/COMMIT00.REC"));
+  site.write("DATA/WORK00.DAT", "the branch's shrink");
+  start_any_program();
+  EXPECT_FALSE(fs::exists("USER/COMMIT00.REC"));
+  EXPECT_EQ(site.read("DATA/WORK00.DAT"), "the branch's shrink");
+  fs::remove("DATA/WORK00.DAT");
+  EXPECT_EQ(files(), shrunk) << differences(files(), shrunk, shrunk);
+}
+
+/// A file of the company, made a link to a file on another disk.
+struct LinkedFile {
+  std::string name;
+  std::string role;  ///< For the test's name.
+};
+
+class ALinkedFile : public ChangesThatWait, public testing::WithParamInterface<LinkedFile> {};
+
+// A data file or FR.DAT that is a link to another disk is replaced where it lies, by a whole
+// shrink, by one killed inside its commit and finished by the next program, and by a restore: the
+// link stays, and nothing is left beside the data or the file that the link leads to.
+TEST_P(ALinkedFile, IsReplacedWhereItLies) {
+  install_shrinkable(kReceivables);
+  const std::string& linked = GetParam().name;
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  const std::string lies = other_disk.path(fs::path(linked).filename().string());
+  fs::copy_file(linked, lies);
+  fs::remove(linked);
+  fs::create_symlink(lies, linked);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  const auto expect_linked_and_tidy = [&] {
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(customers_of_invoices(kReceivables), std::vector<std::string>{"C3"});
+    EXPECT_EQ(leftovers({"USER", "DATA", other_disk.path()}), std::vector<std::string>{});
+  };
+
+  const Files before = files();
+  const Operation shrink = shrink_of(kReceivables);
+  const std::vector<CallPoint> points = run_whole(shrink);
+  expect_linked_and_tidy();
+  EXPECT_EQ(read_records(kReceivables, 1).begin()->first, 1);
+  const Files shrunk = files();
+
+  put_back(before);
+  kill_at(shrink, second_rename(points));
+  EXPECT_TRUE(fs::exists("USER/COMMIT00.REC"));
+  start_any_program();
+  expect_linked_and_tidy();
+  EXPECT_EQ(files(), shrunk) << differences(files(), before, shrunk);
+
+  ASSERT_TRUE(run_utility(13, restore_keys(kReceivables), "Restoration Process Complete"));
+  expect_linked_and_tidy();
+  EXPECT_EQ(read_records(kReceivables, 1).begin()->first, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Company, ALinkedFile,
+                         testing::Values(LinkedFile{"DATA/KVAR0101.DAT", "ShrunkFile"},
+                                         LinkedFile{"DATA/KVAR0106.DAT", "DependentFile"},
+                                         LinkedFile{"USER/KVAR01FR.DAT", "FileDictionary"}),
+                         [](const auto& row) { return row.param.role; });
+
+}  // namespace
+}  // namespace korvo::test

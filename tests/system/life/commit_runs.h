@@ -1,0 +1,131 @@
+// Whole programs whose commits of several files are watched through strace, or ended by force at
+// one of their steps, and the site's files as they leave them.
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "core/records/operations.h"
+#include "support/commit_kills.h"
+#include "support/company.h"
+
+namespace korvo::test {
+
+/// Every file of the site's folders, with its bytes.
+using Files = std::map<std::string, std::string>;
+
+struct Operation {
+  Launch program;
+  std::string keys;  ///< All that the program is to read, from its start to its commit.
+};
+
+class CommitRuns : public SiteTest {
+ protected:
+  /// The company's files, and the site's own that hold nothing that depends on the time. A link is
+  /// read through.
+  static Files files() {
+    namespace fs = std::filesystem;
+    Files files;
+    for (const char* folder : {".", "USER", "DATA"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (entry.is_regular_file() && !name.starts_with("UTCONFIG"))
+          files[entry.path().string()] = read_whole(entry.path().string());
+      }
+    }
+    return files;
+  }
+
+  static std::string read_whole(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  /// Writes through a link, which stays.
+  static void put_back(const Files& wanted) {
+    for (const auto& [name, bytes] : files()) {
+      if (!wanted.contains(name)) std::filesystem::remove(name);
+    }
+    for (const auto& [name, bytes] : wanted) std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  static Launch program(const Operation& operation, std::vector<std::string> prefix) {
+    Launch started = operation.program;
+    started.prefix = std::move(prefix);
+    return started;
+  }
+
+  /// Runs `operation` to its end with room and nothing in the way; returns the calls of its
+  /// commits.
+  std::vector<CallPoint> run_whole(const Operation& operation) {
+    const std::string trace = site.path("COMMIT.TRACE");
+    {
+      Terminal terminal(program(operation, tracing_commits(trace)));
+      terminal.type(operation.keys);
+      EXPECT_TRUE(terminal.settle());
+      terminal.hang_up();
+      terminal.wait_for_exit();
+    }
+    std::vector<CallPoint> points = commit_steps(site.read("COMMIT.TRACE"));
+    std::filesystem::remove(trace);
+    return points;
+  }
+
+  /// Ends `operation` by force at `point`.
+  void kill_at(const Operation& operation, const CallPoint& point) {
+    Terminal terminal(program(operation, killing_at(point)));
+    terminal.type(operation.keys);
+    EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGKILL) << terminal.picture();
+  }
+
+  /// The first of `points` that is the `nth` call of `call`.
+  static CallPoint find_point(const std::vector<CallPoint>& points, const std::string& call,
+                              int nth) {
+    const auto found = std::ranges::find_if(
+        points, [&](const CallPoint& point) { return point.call == call && point.nth == nth; });
+    EXPECT_NE(found, points.end()) << call << " " << nth;
+    return found == points.end() ? CallPoint{} : *found;
+  }
+
+  /// The deletion of the last commit's record, after which nothing of that commit is needed.
+  static CallPoint record_deletion(const std::vector<CallPoint>& points) {
+    EXPECT_FALSE(points.empty());
+    return points.empty() ? CallPoint{} : points.back();
+  }
+
+  /// As the next station to start sees the site.
+  void start_any_program() {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_FALSE(terminal.shows("not all in place")) << terminal.picture();
+    terminal.hang_up();
+    terminal.wait_for_exit();
+  }
+
+  /// The site as the run ended at `point` and the next program found it.
+  Files killed_at(const Operation& operation, const CallPoint& point) {
+    kill_at(operation, point);
+    start_any_program();
+    return files();
+  }
+
+  static std::string differences(const Files& now, const Files& before, const Files& after) {
+    std::string text;
+    for (const Files* other : {&before, &after}) {
+      text += other == &before ? "\nunlike before:" : "\nunlike after:";
+      std::set<std::string> names;
+      for (const auto& [name, bytes] : now) names.insert(name);
+      for (const auto& [name, bytes] : *other) names.insert(name);
+      for (const std::string& name : names) {
+        if (!now.contains(name) || !other->contains(name) || now.at(name) != other->at(name))
+          text += " " + name;
+      }
+    }
+    return text;
+  }
+};
+
+}  // namespace korvo::test
