@@ -306,9 +306,11 @@ std::vector<std::string> records_to_clear(const std::vector<std::string>& target
 std::string record_path(const FileName& record) { return host_folder(record.folder) + record.name; }
 
 Result own_record_refusal() {
-  const std::string own = comparable_name(record_path(commit_record_file()));
-  for (const Waiting& commit : waiting_commits) {
-    if (comparable_name(commit.record) == own) return refusal_for(commit.verdict);
+  for (const FileName& name : {commit_record_file(), clearing_record_file()}) {
+    const std::string own = comparable_name(record_path(name));
+    for (const Waiting& commit : waiting_commits) {
+      if (comparable_name(commit.record) == own) return refusal_for(commit.verdict);
+    }
   }
   return Result::commit_stranded;
 }

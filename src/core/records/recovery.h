@@ -61,7 +61,7 @@ std::string list_of_files(std::span<const std::string> paths);
 /// The host path of a commit's record.
 std::string record_path(const FileName& record);
 
-/// Why this station's own record is in the way of a new commit.
+/// Why this station's own records are in the way of a new commit.
 Result own_record_refusal();
 
 }  // namespace korvo
