@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/files/page_pool.h"
 
@@ -73,13 +74,25 @@ Status FileCache::read(Buffer buffer, std::int64_t offset) {
 
 std::optional<std::uint64_t> FileCache::written_digest(std::int64_t number,
                                                        std::size_t length) const {
-  const auto found = written_.find(number);
-  if (found == written_.end() || found->second.length != length) return std::nullopt;
-  return found->second.digest;
+  if (number < 0 || std::cmp_greater_equal(number, written_.size()) ||
+      written_[static_cast<std::size_t>(number)].length != length || length == 0)
+    return std::nullopt;
+  return written_[static_cast<std::size_t>(number)].digest;
+}
+
+void FileCache::note_block(std::int64_t number, Data block) {
+  const auto index = static_cast<std::size_t>(number);
+  if (index >= written_.size()) written_.resize(index + 1);
+  written_[index] = {block_digest(block), block.size()};
+}
+
+void FileCache::forget_block(std::int64_t number) {
+  if (std::cmp_less(number, written_.size())) written_[static_cast<std::size_t>(number)] = {};
 }
 
 /// Takes the digest of each block that `data` covers to its end or the file's, and forgets that of
-/// each block that it changes only in part.
+/// each block that it changes only in part. A block changed in a page is digested again when the
+/// page goes to the host, as every dirty page does before a file is measured.
 void FileCache::note_written(Data data, std::int64_t offset) {
   if (writes_ != Writes::deferred) return;
   const std::int64_t end = offset + std::ssize(data);
@@ -87,12 +100,12 @@ void FileCache::note_written(Data data, std::int64_t offset) {
     const std::int64_t start = number * kPage;
     const std::int64_t block_end = std::min(start + kPage, size_);
     if (start < offset || block_end > end) {
-      written_.erase(number);
+      forget_block(number);
       continue;
     }
     const Data block = data.subspan(static_cast<std::size_t>(start - offset),
                                     static_cast<std::size_t>(block_end - start));
-    written_[number] = {block_digest(block), block.size()};
+    note_block(number, block);
   }
 }
 
@@ -102,7 +115,6 @@ Status FileCache::write(Data data, std::int64_t offset) {
     return write_through(data, offset);
 
   return for_each_piece(data, offset, [&](std::int64_t number, std::size_t within, Data piece) {
-    written_.erase(number);  // Taken again when the page goes to the host.
     Page* page = nullptr;
     if (Status status = fetch(number, page); !status.ok()) return status;
     std::memmove(&pool_.bytes(*page)[within], piece.data(), piece.size());
@@ -139,7 +151,7 @@ void FileCache::write_back(Page& page) {
     const std::int64_t length = std::min(kPage, size_ - page.number * kPage);
     if (failure_.ok() && writes_ == Writes::deferred && length > 0) {
       const Data block = pool_.bytes(page).first(static_cast<std::size_t>(length));
-      written_[page.number] = {block_digest(block), block.size()};
+      note_block(page.number, block);
     }
   }
   page.dirty_begin = page.dirty_end = 0;

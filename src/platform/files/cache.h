@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/files/descriptor.h"
 #include "platform/files/digest.h"
@@ -49,6 +49,8 @@ class FileCache {
 
   Status fetch(std::int64_t number, Page*& page);
   void note_written(Data data, std::int64_t offset);
+  void note_block(std::int64_t number, Data block);
+  void forget_block(std::int64_t number);
   Status write_through(Data data, std::int64_t offset);
   void write_back(Page& page);
 
@@ -60,10 +62,10 @@ class FileCache {
   Status failure_;
 
   struct Written {
-    std::uint64_t digest;
-    std::size_t length;
+    std::uint64_t digest = 0;
+    std::size_t length = 0;  ///< None is known where it is 0.
   };
-  std::unordered_map<std::int64_t, Written> written_;  ///< By block, for a work file.
+  std::vector<Written> written_;  ///< By block, for a work file.
 };
 
 static_assert(FileCache::kPageSize == kDigestBlock, "a page written back is a block digested");

@@ -172,7 +172,8 @@ Status File::extend(std::int64_t bytes) {
 
 Status File::flush() { return cache_ ? cache_->flush() : Status(); }
 
-Status File::measure(Contents& contents) const {
+Status File::measure(Contents& contents) {
+  if (Status status = flush(); !status.ok()) return status;
   if (!cache_) return measure_contents(descriptor_, contents);
   return measure_contents(descriptor_, contents, [this](std::int64_t number, std::size_t length) {
     return cache_->written_digest(number, length);

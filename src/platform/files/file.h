@@ -72,9 +72,9 @@ class File {
   /// Hands deferred writes to the host.
   Status flush();
 
-  /// The length and digest of what the host holds, without reading back what this handle has
-  /// just written where it can.
-  Status measure(Contents& contents) const;
+  /// Flushes, then gives the length and digest of what the host holds, without reading back what
+  /// this handle has just written where it can.
+  Status measure(Contents& contents);
 
   /// Returns once everything written, and the name of a new file, is on the disk.
   Status sync();
