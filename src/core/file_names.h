@@ -1,6 +1,8 @@
 // Every file name that the system composes.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/base/format.h"
@@ -99,27 +101,26 @@ inline FileName shrink_work_file(int index, const std::string& folder) {
 
 inline FileName shrink_list_file(const std::string& folder) { return {folder, "WORKLIST.DAT"}; }
 
-/// The record of a station's commit of several files, and the name under which it is written
-/// before it is given that one.
-inline FileName commit_record_file(int console = common().console_number) {
-  return {user_folder(), format_to_buffer("COMMIT%02d.REC", console)};
+/// The records of a station's commits of several files, and the names under which each is written
+/// before it is given its own. A commit takes the first that is free and that it does not clear,
+/// so that changes that wait, of one company or two, hold up no other work of the station.
+inline constexpr std::array<std::string_view, 3> kCommitRecordExtensions = {"REC", "CLR", "RC2"};
+inline constexpr std::array<std::string_view, 3> kCommitStagingExtensions = {"TMP", "CLT", "TM2"};
+
+inline FileName commit_record_file(int console = common().console_number, size_t which = 0) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.", console) +
+                             std::string(kCommitRecordExtensions.at(which))};
 }
-inline FileName commit_staging_file(int console = common().console_number) {
-  return {user_folder(), format_to_buffer("COMMIT%02d.TMP", console)};
+inline FileName commit_staging_file(int console = common().console_number, size_t which = 0) {
+  return {user_folder(), format_to_buffer("COMMIT%02d.", console) +
+                             std::string(kCommitStagingExtensions.at(which))};
 }
 
-/// The station's second record: for a commit while its first is held up by a change that waits,
-/// or is what the commit clears.
-inline FileName clearing_record_file(int console = common().console_number) {
-  return {user_folder(), format_to_buffer("COMMIT%02d.CLR", console)};
-}
-inline FileName clearing_staging_file(int console = common().console_number) {
-  return {user_folder(), format_to_buffer("COMMIT%02d.CLT", console)};
-}
-
-/// Whether `name` is one of a record of either kind.
+/// Whether `name` is a record's.
 inline bool is_commit_record_name(std::string_view name) {
-  return host::matches_pattern(name, "COMMIT??.REC") || host::matches_pattern(name, "COMMIT??.CLR");
+  return std::ranges::any_of(kCommitRecordExtensions, [&](std::string_view extension) {
+    return host::matches_pattern(name, "COMMIT??." + std::string(extension));
+  });
 }
 
 /// The file that is written beside `target` in order to replace it.

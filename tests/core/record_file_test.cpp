@@ -240,6 +240,35 @@ TEST_F(RecordFile, ARecordWhoseNamesLeadOutOfTheSiteIsClearedByARestoreOfThoseFi
   EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::ok);
 }
 
+// Changes of two companies stranded at one station hold up neither its other work nor the restore
+// that clears one of them.
+TEST_F(RecordFile, ChangesThatWaitAtAStationHoldUpNoneOfItsOtherCommits) {
+  ASSERT_NE(get_path_code("DATA\\"), 0);
+  for (size_t which : {0, 1}) {
+    const std::string company = which == 0 ? "A" : "B";
+    site.write("DATA/" + company + ".DAT", "old");
+    site.write("DATA/" + company + ".NEW", "new");
+    leave_record(record_path(commit_record_file(common().console_number, which)),
+                 {entry_of("DATA/" + company + ".NEW", "DATA/" + company + ".DAT")});
+    fs::remove("DATA/" + company + ".NEW");  // So that it cannot be judged.
+  }
+  const auto replace = [](const char* first, const char* second) {
+    Replacement one, two;
+    if (auto result = one.begin(first); result != Result::ok) return result;
+    if (auto result = two.begin(second); result != Result::ok) return result;
+    return Replacement::commit_together(std::array{&one, &two});
+  };
+  EXPECT_OK(replace("DATA/C.DAT", "DATA/D.DAT"));
+  {
+    const ReplacingStrandedCommits restoring;
+    EXPECT_OK(replace("DATA/A.DAT", "DATA/E.DAT"));
+  }
+  EXPECT_FALSE(fs::exists(commit_record_file().path()));
+  EXPECT_TRUE(fs::exists(commit_record_file(common().console_number, 1).path()));
+  OpenFile file;
+  EXPECT_EQ(open_record_file("DATA/B.DAT", OpenMode::shared, file), Result::commit_stranded);
+}
+
 // A record that another process holds, as a station that is finishing it does, keeps everybody
 // else off its files; one that cannot be judged keeps writers off the work files that still hold
 // its new contents, and off nothing else.

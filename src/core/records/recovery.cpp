@@ -91,14 +91,13 @@ std::vector<std::string> path_table_folders() {
 
 /// The records that are there. Their names are fixed, so a probe of each finds them at the cost
 /// of a few lookups, whatever else the system folder holds, and misses none that another station
-/// has just made. Those that clear others come first, so that what they clear is not taken for
-/// waiting.
+/// has just made.
 std::vector<std::string> present_records() {
   std::vector<std::string> present;
   const std::string folder = host_folder(user_folder());
-  for (const auto name_of : {clearing_record_file, commit_record_file}) {
+  for (size_t which = 0; which < kCommitRecordExtensions.size(); ++which) {
     for (int console = 0; console < kConsoleCount; ++console) {
-      const std::string record = folder + name_of(console).name;
+      const std::string record = folder + commit_record_file(console, which).name;
       if (host::is_there(record)) present.push_back(record);
     }
   }
@@ -116,8 +115,8 @@ void discard_unnamed_commits() {
       if (!site) site = current_site();
       host::discard_unnamed_commit(folder + staging.name, folder + record.name, *site);
     };
-    discard(commit_staging_file(console), commit_record_file(console));
-    discard(clearing_staging_file(console), clearing_record_file(console));
+    for (size_t which = 0; which < kCommitRecordExtensions.size(); ++which)
+      discard(commit_staging_file(console, which), commit_record_file(console, which));
   }
 }
 
@@ -306,8 +305,9 @@ std::vector<std::string> records_to_clear(const std::vector<std::string>& target
 std::string record_path(const FileName& record) { return host_folder(record.folder) + record.name; }
 
 Result own_record_refusal() {
-  for (const FileName& name : {commit_record_file(), clearing_record_file()}) {
-    const std::string own = comparable_name(record_path(name));
+  for (size_t which = 0; which < kCommitRecordExtensions.size(); ++which) {
+    const std::string own =
+        comparable_name(record_path(commit_record_file(common().console_number, which)));
     for (const Waiting& commit : waiting_commits) {
       if (comparable_name(commit.record) == own) return refusal_for(commit.verdict);
     }

@@ -30,18 +30,16 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
                         const std::vector<std::string>& targets) {
   const std::vector<std::string> clears =
       exchanges.size() > 1 ? records_to_clear(targets) : std::vector<std::string>{};
-  // The station's second record serves while its first is held up by a change that waits, or is
-  // what this commit clears, so that such a change holds up no other work of the station.
-  const std::array<std::pair<FileName, FileName>, 2> names = {
-      std::pair(commit_record_file(), commit_staging_file()),
-      std::pair(clearing_record_file(), clearing_staging_file())};
-  const auto usable = std::ranges::find_if(names, [&](const auto& name) {
-    const std::string path = record_path(name.first);
+  // A record that a change which waits still holds, or that this commit clears, is passed over.
+  size_t which = 0;
+  const auto is_usable = [&](size_t each) {
+    const std::string path = record_path(commit_record_file(common().console_number, each));
     return std::ranges::find(clears, path) == clears.end() && !host::is_there(path);
-  });
-  if (usable == names.end()) return own_record_refusal();
-  const std::string record = record_path(usable->first);
-  const std::string staging = record_path(usable->second);
+  };
+  while (which < kCommitRecordExtensions.size() && !is_usable(which)) ++which;
+  if (which == kCommitRecordExtensions.size()) return own_record_refusal();
+  const std::string record = record_path(commit_record_file(common().console_number, which));
+  const std::string staging = record_path(commit_staging_file(common().console_number, which));
   const host::Site site = clears.empty() ? host::Site{} : current_site();
   std::vector<std::string> not_done;
   std::string failed;
