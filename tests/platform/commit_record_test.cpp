@@ -328,7 +328,8 @@ TEST_F(CommitRecordTest, ARecordThatThisStationMayNotWriteIsReadAllTheSame) {
   const pid_t child = fork();
   if (child == 0) {
     // As another user, who may read the site but not write the record.
-    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && setuid(kNobody) != 0) _exit(2);
     recover();
     const bool as_told = recovery.verdict == Verdict::unwritable &&
                          recovery.named == std::vector<std::string>{"S/REC"} &&

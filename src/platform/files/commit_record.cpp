@@ -70,9 +70,11 @@ std::string why_not_writable(std::string_view name, Status refusal) {
   const bool named =
       getpwuid_r(facts.st_uid, &entry, text.data(), text.size(), &found) == 0 && found != nullptr;
   std::string owner = named ? entry.pw_name : std::to_string(facts.st_uid);
+  // As a listing shows them: owner, group and others, each read, write and run.
   std::string rights = "rwxrwxrwx";
-  for (int bit = 0; bit < 9; ++bit) {
-    if ((facts.st_mode & (0400U >> bit)) == 0) rights[bit] = '-';
+  constexpr mode_t kFirstRight = S_IRUSR;
+  for (std::size_t right = 0; right < rights.size(); ++right) {
+    if ((facts.st_mode & (kFirstRight >> right)) == 0) rights[right] = '-';
   }
   return "owner " + owner + ", " + rights;
 }
