@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ class FileCache {
   void stop_deferring() {
     writes_ = Writes::at_once;
     written_.clear();
+    tail_.number = -1;
   }
 
   /// For a work file, the digest of block `number` where the host was handed all its `length`
@@ -47,7 +49,8 @@ class FileCache {
   struct Page;
   class Pool;
 
-  Status fetch(std::int64_t number, Page*& page);
+  Status fetch(std::int64_t number, Page*& page, std::size_t overwritten = 0);
+  void note_handed(std::int64_t end) { written_end_ = std::max(written_end_, end); }
   void note_written(Data data, std::int64_t offset);
   void note_block(std::int64_t number, Data block);
   void forget_block(std::int64_t number);
@@ -61,11 +64,23 @@ class FileCache {
   Writes writes_;
   Status failure_;
 
+  /// How far the host has been handed anything: behind that the file holds zeros, whether its room
+  /// has been taken or not, so a page there need not be read.
+  std::int64_t written_end_;
+
   struct Written {
     std::uint64_t digest = 0;
     std::size_t length = 0;  ///< None is known where it is 0.
   };
   std::vector<Written> written_;  ///< By block, for a work file.
+
+  /// The block in which the last long write of a work file ended, from the block's start, so that
+  /// the write that goes on from there completes its digest without reading it back.
+  struct Tail {
+    std::int64_t number = -1;
+    std::vector<std::uint8_t> bytes;
+  };
+  Tail tail_;
 };
 
 static_assert(FileCache::kPageSize == kDigestBlock, "a page written back is a block digested");
