@@ -15,6 +15,8 @@
 #define XXH_INLINE_ALL  // Compiled in: the programs need no library of it at run time.
 #include <xxhash.h>
 
+#include "platform/files/xxh3_avx2.h"
+
 namespace korvo::host {
 namespace {
 
@@ -71,9 +73,29 @@ Remembered& remembered() {
   return files;
 }
 
+using Hash = std::uint64_t (*)(const void* bytes, std::size_t length, std::uint64_t seed);
+
+std::uint64_t xxh3(const void* bytes, std::size_t length, std::uint64_t seed) {
+  return XXH3_64bits_withSeed(bytes, length, seed);
+}
+
+/// The widest path of XXH3 that the processor has. Every path gives the same digests.
+Hash widest_xxh3() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return xxh3_avx2;
+#endif
+  return xxh3;
+}
+
+std::uint64_t hash(Data bytes, std::uint64_t seed) {
+  static const Hash widest = widest_xxh3();
+  return widest(bytes.data(), bytes.size(), seed);
+}
+
 }  // namespace
 
-std::uint64_t block_digest(Data bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+std::uint64_t block_digest(Data bytes) { return hash(bytes, 0); }
 
 Status measure_contents(int descriptor, Contents& contents, const KnownBlocks& known) {
   struct stat facts {};
@@ -103,9 +125,7 @@ Status measure_contents(int descriptor, Contents& contents, const KnownBlocks& k
     for (int shift = 0; shift < 64; shift += 8)
       digests.push_back(static_cast<std::uint8_t>(*digest >> shift));
   }
-  contents = {.size = size,
-              .digest = XXH3_64bits_withSeed(digests.data(), digests.size(),
-                                             static_cast<std::uint64_t>(size))};
+  contents = {.size = size, .digest = hash(digests, static_cast<std::uint64_t>(size))};
   return {};
 }
 
