@@ -92,7 +92,8 @@ class CompanyInitialization {
     result = data.begin(name);
     const Slot header_source = options_.keeps_header_fields ? data.target() : Slot::none;
     if (result == Result::ok)
-      result = build_empty_data_file(dictionary_, file, data, {.header_source = header_source});
+      result = build_empty_data_file(dictionary_, file, data,
+                                     {.header_source = header_source, .reserves_room = true});
     if (result == Result::ok) result = flush_record_file(data);
     if (result != Result::ok) return {result, name, file};
     // Out of the slots, which would not hold a work file and a target for every file.

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/records/replacement.h"
 #include "engines/template_copy.h"
+#include "harness/transfers.h"
 #include "support/company.h"
 
 namespace korvo::test {
@@ -96,13 +97,16 @@ TEST_F(InitializerTest, CarriesTheHeaderFieldsOverOnlyWhenAsked) {
 TEST_F(InitializerTest, AFailedWriteOfEitherFileLeavesBothAsTheyWere) {
   site.write(kDataPath, "the books");
   const std::string saved = site.read(kDictionaryPath);
-  // The new data file has 1112 bytes, and FR.DAT more.
-  for (const auto& [limit, blamed] :
-       {std::pair{500, "DATA\\KVGL0104.DAT"}, {1112, "KVGL01FR.DAT"}}) {
+  // The new data file has 1112 bytes, and FR.DAT more. The room for the data file is taken before
+  // any of it is written.
+  for (const auto& [limit, blamed, writes_nothing] :
+       {std::tuple{500, "DATA\\KVGL0104.DAT", true}, {1112, "KVGL01FR.DAT", false}}) {
     messages.clear();
     {
       const FileSizeLimit full(limit);
+      const Transfers transfers;
       EXPECT_EQ(initialize_data_file(kLedger, 4), Result::disk_full);
+      EXPECT_EQ(transfers.since().bytes_written == 0, writes_nothing);
     }
     EXPECT_THAT(messages, testing::ElementsAre(
                               ShownMessage{Location::initializer, Result::disk_full, blamed}));
