@@ -36,10 +36,28 @@ std::vector<PartExtent> new_extents(const Parts& parts, std::optional<int32_t> r
   return extents;
 }
 
-Result write_data_part(const PartExtent& part, Slot header_source, Slot file) {
+/// The parts of `master`, and where each of them goes in a new file.
+struct Layout {
+  Parts parts;
+  std::vector<PartExtent> extents;
+};
+
+Result lay_out(FileDictionary& dictionary, int master, std::optional<int32_t> records,
+               Layout& layout) {
+  layout.parts = dictionary.parts_of(master);
+  if (layout.parts.empty()) return Result::file_not_described;
+  layout.extents = new_extents(layout.parts, records);
+  return can_be_built(layout.parts, layout.extents) ? Result::ok : Result::bad_description;
+}
+
+Result write_data_part(const PartExtent& part, const EmptyFileOptions& options, Slot file) {
+  if (options.records_written > 0) {
+    const Result result = write_free_records(part, options.records_written, part.records, file);
+    return result == Result::ok ? write_part_end(part, file) : result;
+  }
   std::vector<Byte> header(part.record_length);
-  if (header_source != Slot::none) {
-    if (auto result = read_record(Bytes(header), 0, header_source); result != Result::ok)
+  if (options.header_source != Slot::none) {
+    if (auto result = read_record(Bytes(header), 0, options.header_source); result != Result::ok)
       return result;
   }
   store(FileHeader::empty(part.records), header);
@@ -115,28 +133,28 @@ class CompanyInitialization {
 
 Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
                              const EmptyFileOptions& options) {
-  const Parts parts = dictionary.parts_of(master);
-  if (parts.empty()) return Result::file_not_described;
-  const std::vector<PartExtent> extents = new_extents(parts, options.records);
-  if (!can_be_built(parts, extents)) return Result::bad_description;
-
-  Result result =
-      options.reserves_room ? extend_record_file(extents.back().end(), file) : Result::ok;
-  if (result == Result::ok) result = write_data_part(extents.front(), options.header_source, file);
-  for (size_t i = 1; i < parts.size() && result == Result::ok; ++i) {
-    const KeyFileHeader header = key_header(*parts[i], options.key_state);
-    result = write_empty_part(extents[i], bytes_of(header), file);
+  Layout layout;
+  Result result = lay_out(dictionary, master, options.records, layout);
+  if (result == Result::ok && options.reserves_room)
+    result = extend_record_file(layout.extents.back().end(), file);
+  if (result == Result::ok) result = write_data_part(layout.extents.front(), options, file);
+  for (size_t i = 1; i < layout.parts.size() && result == Result::ok; ++i) {
+    const KeyFileHeader header = key_header(*layout.parts[i], options.key_state);
+    result = write_empty_part(layout.extents[i], bytes_of(header), file);
   }
   if (result != Result::ok) return result;
 
-  for (size_t i = 0; i < parts.size(); ++i) parts[i]->record.mark_built(extents[i].records);
+  for (size_t i = 0; i < layout.parts.size(); ++i)
+    layout.parts[i]->record.mark_built(layout.extents[i].records);
   return Result::ok;
 }
 
-int64_t empty_data_file_length(FileDictionary& dictionary, int master,
-                               std::optional<int32_t> records) {
-  const Parts parts = dictionary.parts_of(master);
-  return parts.empty() ? 0 : new_extents(parts, records).back().end();
+Result empty_data_file_length(FileDictionary& dictionary, int master,
+                              std::optional<int32_t> records, int64_t& length) {
+  Layout layout;
+  const Result result = lay_out(dictionary, master, records, layout);
+  length = result == Result::ok ? layout.extents.back().end() : 0;
+  return result;
 }
 
 InitializeOutcome initialize_data_files(const CompanyId& id, std::span<const int> files,

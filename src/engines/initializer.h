@@ -25,6 +25,10 @@ struct EmptyFileOptions {
   /// Takes the room on the disk for the whole file before anything is written, so that a full disk
   /// is found at once and not when the deferred writes go out.
   bool reserves_room = false;
+
+  /// How many records the caller has written at the start of the data part, its header among
+  /// them, where it has: the free records follow them.
+  int64_t records_written = 0;
 };
 
 /// Writes the parts of `master` into the new file `file`, as a rule a replacement's work file, and
@@ -32,10 +36,10 @@ struct EmptyFileOptions {
 Result build_empty_data_file(FileDictionary& dictionary, int master, Slot file,
                              const EmptyFileOptions& options = {});
 
-/// How long `build_empty_data_file` makes the file, which is the room that it takes on the disk; 0
-/// for one that cannot be built.
-int64_t empty_data_file_length(FileDictionary& dictionary, int master,
-                               std::optional<int32_t> records = {});
+/// How long `build_empty_data_file` makes the file, which is the room that it takes on the disk,
+/// with its refusal of one that cannot be built.
+Result empty_data_file_length(FileDictionary& dictionary, int master,
+                              std::optional<int32_t> records, int64_t& length);
 
 struct InitializeOptions {
   bool keeps_header_fields = false;  ///< Those of the existing file, if there is one.

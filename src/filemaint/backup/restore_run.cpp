@@ -12,8 +12,7 @@ namespace {
 
 /// The data part gets the backed-up capacity. The key parts keep the nodes wanted, unless those
 /// were meant for fewer records or are more than the file could ever use.
-Result initialize_data_file_quiet(FileDictionary& dictionary, int master, int32_t records,
-                                  Slot file) {
+void plan_key_parts(FileDictionary& dictionary, int master, int32_t records) {
   const std::vector<FileDescription*> parts = dictionary.parts_of(master);
   for (size_t index = 1; index < parts.size(); ++index) {
     const int32_t planned = parts.front()->record.records_wanted;
@@ -21,23 +20,24 @@ Result initialize_data_file_quiet(FileDictionary& dictionary, int master, int32_
     if (records > planned) nodes = std::max(nodes.value(), nodes_needed(records));
     if (nodes < 0 || nodes - 1 > std::max(records, planned)) nodes = nodes_needed(records);
   }
-  return build_empty_data_file(
-      dictionary, master, file,
-      {.records = records, .key_state = KeyState::damaged, .reserves_room = true});
 }
 
 /// For FR.DAT and PL.DAT, which have nothing behind their records. The room for the records in use
 /// is taken first, and `wanted` is how much that is.
 RestoreTarget plain_target(const BackupFileEntry& entry, const FileName& name, Slot file,
                            int64_t& wanted) {
-  return {name, file, [length = entry.record_length, file, &wanted](const FileHeader& header) {
-            const PartExtent records{.record_length = length};
-            wanted = records.offset_of(header.highest_used + 1);
-            Result result = extend_record_file(wanted, file);
-            if (result == Result::ok)
-              result = write_free_records(records, 1, header.highest_used, file);
-            return result;
-          }};
+  const PartExtent records{.record_length = entry.record_length};
+  return {.name = name,
+          .file = file,
+          .prepare =
+              [records, file, &wanted](const FileHeader& header) {
+                wanted = records.offset_of(header.highest_used + 1);
+                return extend_record_file(wanted, file);
+              },
+          .finish =
+              [records, file](const FileHeader& header, int64_t next_record) {
+                return write_free_records(records, next_record, header.highest_used, file);
+              }};
 }
 
 /// Every file comes back into a work file, and all of them replace the company's own in one commit
@@ -123,14 +123,21 @@ class RestoreRun {
     return stage(entry.code, file, name);
   }
 
+  /// The records come back into an empty data file for the backed-up capacity, with damaged keys.
   Fetched fetch_data_file(const BackupFileEntry& entry, const FileName& name, Slot file) {
     const auto prepare = [&](const FileHeader& header) {
+      plan_key_parts(dictionary_, entry.code, header.total_records);
       const Result result =
-          initialize_data_file_quiet(dictionary_, entry.code, header.total_records, file);
-      wanted_ = empty_data_file_length(dictionary_, entry.code, header.total_records);
-      return result;
+          empty_data_file_length(dictionary_, entry.code, header.total_records, wanted_);
+      return result == Result::ok ? extend_record_file(wanted_, file) : result;
     };
-    return reader_.read_file(entry, {name, file, prepare});
+    const auto finish = [&](const FileHeader& header, int64_t next_record) {
+      return build_empty_data_file(dictionary_, entry.code, file,
+                                   {.records = header.total_records,
+                                    .key_state = KeyState::damaged,
+                                    .records_written = next_record});
+    };
+    return reader_.read_file(entry, {name, file, prepare, finish});
   }
 
   Fetched fetch_file_dictionary(const BackupFileEntry& entry) {

@@ -2,9 +2,13 @@
 
 #include "core/folders.h"
 #include "core/process/reporting.h"
+#include "core/records/parts.h"
 
 namespace korvo {
 namespace {
+
+/// How many bytes of records are written at a time.
+constexpr int64_t kRunBytes = 256 << 10;
 
 /// Puts the pieces of one file together.
 class Assembly {
@@ -21,8 +25,11 @@ class Assembly {
     if (result == Result::ok) result = read_header(file, disk, header);
     if (result == Result::ok) result = copy_slots(file, header.last_slot);
     if (result != Result::ok || header.continuation != 0) return result;
-    is_whole_ = lacks_nothing();
-    return is_whole_ ? Result::ok : Result::bad_backup_file;
+    if (!lacks_nothing()) return Result::bad_backup_file;
+    if (entry_.has_header()) result = target_.finish(counts_, next_record_);
+    blames_target_ = result != Result::ok;
+    is_whole_ = result == Result::ok;
+    return result;
   }
 
   bool is_begun() const { return records_ >= 0; }
@@ -58,7 +65,9 @@ class Assembly {
         if (auto result = place(rest.first(slot_length_)); result != Result::ok) return result;
       }
     }
-    return Result::ok;
+    const Result result = write_run();
+    blames_target_ = result != Result::ok;
+    return result;
   }
 
   Result place(ByteView slot) {
@@ -75,12 +84,27 @@ class Assembly {
       if (counts_.total_records != records_ || counts_.highest_used > records_)
         return Result::bad_backup_file;
       result = target_.prepare(counts_);
+    } else if (number > next_record_) {
+      result = write_run();
+      if (result == Result::ok)
+        result = write_free_records({.record_length = entry_.record_length}, next_record_,
+                                    number - 1, target_.file);
     }
-    if (result == Result::ok)
-      result = write_bytes(record, number * std::ssize(record), target_.file);
+    if (result == Result::ok) {
+      if (run_.empty()) run_start_ = number * std::ssize(record);
+      run_.insert(run_.end(), record.begin(), record.end());
+      if (std::ssize(run_) >= kRunBytes) result = write_run();
+    }
     blames_target_ = result != Result::ok;
     next_record_ = int64_t{number} + 1;
     ++placed_;
+    return result;
+  }
+
+  /// The records placed since the last run was written, which follow one another.
+  Result write_run() {
+    const Result result = run_.empty() ? Result::ok : write_bytes(run_, run_start_, target_.file);
+    run_.clear();
     return result;
   }
 
@@ -101,6 +125,8 @@ class Assembly {
   bool passed_a_disk_ = false;
   bool is_whole_ = false;
   bool blames_target_ = false;
+  std::vector<Byte> run_;  ///< Written in one go, which spares the cache.
+  int64_t run_start_ = 0;
 };
 
 }  // namespace

@@ -16,13 +16,18 @@ enum class Fetched {
   no_room,  ///< The target's disk is full. Nothing has been shown.
 };
 
-/// Where the records of a file go.
+/// Where the records of a file go. A backup holds only the records in use: the free records between
+/// them are written as the records come, and each part of the file is written once.
 struct RestoreTarget {
   FileName name;
   Slot file = Slot::none;
 
-  /// Fills the file with free records, given the backed-up header, before any record is written.
+  /// Takes the room for the file, given the backed-up header, before any record is written.
   std::function<Result(const FileHeader&)> prepare = nullptr;
+
+  /// Writes what lies behind the records that came back, the last of which is `next_record` - 1,
+  /// once the file is whole.
+  std::function<Result(const FileHeader&, int64_t next_record)> finish = nullptr;
 };
 
 class VolumeReader {

@@ -2,6 +2,7 @@
 
 #include "core/dictionary/path_table.h"
 #include "filemaint/backup/backup_fixture.h"
+#include "harness/transfers.h"
 
 namespace korvo::test {
 namespace {
@@ -45,6 +46,18 @@ TEST_F(Restore, BuildsAFileForItsBackedUpCapacity) {
     EXPECT_EQ(dictionary().find(1)->record.records_built, 80);
     expect_damaged_key_parts_where_the_dictionary_says(17);
   }
+}
+
+TEST_F(Restore, WritesEachPartOfAFileOnce) {
+  reinstall(ledger(4'000));
+  ASSERT_OK(write_bytes(text_bytes(std::string(4'000 * 32, 'x')), 32, open_file(kLedger, 1)));
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const Transfers transfers;
+  ASSERT_EQ(restore(1), RunEnd::complete);
+  // Beside the data file and FR.DAT, only the commit's record is written.
+  const size_t restored =
+      site.read("DATA/KVGL0101.DAT").size() + site.read("USER/KVGL01FR.DAT").size();
+  EXPECT_LT(transfers.since().bytes_written, restored + 1'024);
 }
 
 TEST_F(Restore, TheDictionaryStaysTrueOfTheLiveFilesThatDoNotComeBack) {
