@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kRecordsPerMark = 50;
 
+/// How much of the master is read at a time. So long a read passes the cache by, which could not
+/// hold the master to the second pass anyway.
+constexpr int64_t kRunBytes = 256 << 10;
+
 /// A shrink's work files have the same names whatever the company, so one that another station
 /// holds, or that its commit is putting in place, means that it is shrinking a company of the
 /// same folder.
@@ -36,18 +40,23 @@ struct ShrunkFile : SourceFile {
     return {result, work_name};
   }
 
-  /// Makes `old_number` the next record of the work file, behind free ones if need be.
-  Result copy(int32_t old_number, int32_t new_number) {
+  /// Makes `old_number` the next record of the work file, behind free ones if need be. The record
+  /// is read unless it is given.
+  Result copy(int32_t old_number, int32_t new_number, ByteView record = {}) {
     Result result = write_free_records(extent(), size + 1, new_number - 1, work);
     if (first_free == 0 && new_number > size + 1) first_free = size + 1;
     ++used;
     size = new_number;
-    if (old_number > capacity) {
-      make_free_record(buffer());
-    } else if (result == Result::ok) {
-      result = read(old_number);
-    }
-    return result == Result::ok ? write_record(buffer(), new_number, work) : result;
+    if (result == Result::ok && record.empty()) result = read_or_free(old_number, record);
+    return result == Result::ok ? write_record(record, new_number, work) : result;
+  }
+
+  /// Into the buffer. A pair may hold fewer records than its master: those behind are free.
+  Result read_or_free(int32_t number, ByteView& record) const {
+    record = buffer();
+    if (number <= capacity) return read(number);
+    make_free_record(buffer());
+    return Result::ok;
   }
 
   /// The header keeps all but its counters.
@@ -116,19 +125,38 @@ class Shrink {
     return outcome_in_map(result);
   }
 
+  /// Calls `visit(number, record)` for each of the master's records in turn.
+  template <class Visit>
+  Outcome visit_records(Visit visit) const {
+    const SourceFile& master = files_.front();
+    const int64_t length = file_slot(master.file).record_length;
+    const int64_t per_run = std::max<int64_t>(kRunBytes / length, 1);
+    std::vector<Byte> run;
+    for (int64_t first = 1; first <= master.capacity; first += per_run) {
+      run.resize(std::min(per_run, master.capacity - first + 1) * length);
+      if (auto result = read_bytes(run, first * length, master.file); result != Result::ok)
+        return outcome_in(master.file, result);
+      for (int64_t index = 0; index * length < std::ssize(run); ++index) {
+        const ByteView record = ByteView(run).subspan(index * length, length);
+        if (auto outcome = visit(static_cast<int32_t>(first + index), record); !outcome.ok())
+          return outcome;
+      }
+    }
+    return {};
+  }
+
   /// Those that the work files will hold.
   Outcome count_records(int32_t& records) const {
-    const ShrunkFile& master = files_.front();
     int32_t used = 0, highest_used = 0;
-    for (int32_t record = 1; record <= master.capacity; ++record) {
-      const Result state = is_slot_record_free(record, master.file);
-      if (state == Result::ok) continue;
-      if (state != Result::record_in_use) return outcome_in(master.file, state);
-      ++used;
-      highest_used = record;
-    }
+    Outcome outcome = visit_records([&](int32_t number, ByteView record) {
+      if (!has_free_mark(record)) {
+        ++used;
+        highest_used = number;
+      }
+      return Outcome{};
+    });
     records = keeps_numbers() ? highest_used : used;
-    return {};
+    return outcome;
   }
 
   bool keeps_numbers() const {
@@ -153,23 +181,23 @@ class Shrink {
     listener_.on_stage(ShrinkStage::copying);
     const ShrunkFile& master = files_.front();
     const bool keeps_numbers = this->keeps_numbers();
-    for (int32_t record = 1; record <= master.capacity; ++record) {
-      if (record % kRecordsPerMark == 0) listener_.on_progress();
-      const Result state = is_slot_record_free(record, master.file);
-      if (state == Result::ok) continue;
-      if (state != Result::record_in_use) return outcome_in(master.file, state);
-      if (auto outcome = keep(record, keeps_numbers ? record : master.size + 1); !outcome.ok())
-        return outcome;
-    }
+    Outcome outcome = visit_records([&](int32_t number, ByteView record) {
+      if (number % kRecordsPerMark == 0) listener_.on_progress();
+      if (has_free_mark(record)) return Outcome{};
+      return keep(number, keeps_numbers ? number : master.size + 1, record);
+    });
+    if (!outcome.ok()) return outcome;
     for (ShrunkFile& file : files_) {
       if (auto result = file.finish(); result != Result::ok) return outcome_in(file.file, result);
     }
     return {};
   }
 
-  Outcome keep(int32_t old_number, int32_t new_number) {
+  /// The master's `record`, and its pair's, which is read.
+  Outcome keep(int32_t old_number, int32_t new_number, ByteView record) {
     for (ShrunkFile& file : files_) {
-      if (auto result = file.copy(old_number, new_number); result != Result::ok)
+      const ByteView given = &file == &files_.front() ? record : ByteView();
+      if (auto result = file.copy(old_number, new_number, given); result != Result::ok)
         return outcome_in(file.file, result);
     }
     const Result result = map_.is_open() ? map_.add(old_number, new_number) : Result::ok;
