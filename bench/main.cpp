@@ -74,9 +74,9 @@ void measure(const Benchmark& benchmark) {
     peer.include(run_phase(benchmark.run_peer, benchmark.records));
   }
 
-  std::printf("| %-10s | %9d | %6.2f s | ", benchmark.name.data(), benchmark.records, ours.seconds);
+  std::printf("| %-10s | %9d | %6.3f s | ", benchmark.name.data(), benchmark.records, ours.seconds);
   if (benchmark.run_peer) {
-    std::printf("%-26s | %6.2f s | %5.2f | %5.1f", benchmark.peer.data(), peer.seconds,
+    std::printf("%-26s | %6.3f s | %5.2f | %5.1f", benchmark.peer.data(), peer.seconds,
                 ours.seconds / peer.seconds, benchmark.limit);
   } else {
     std::printf("%-26s | %8s | %5s | %5s", "", "", "", "");
