@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "harness/records.h"
 #include "harness/scratch.h"
@@ -99,7 +101,7 @@ TEST_F(CommitRecordTest, ACompleteRecordPutsEveryFileInPlace) {
 TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   {
     CommitRecord killed;
-    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
     killed.keep();
   }
   EXPECT_EQ(recover(), Verdict::finished);
@@ -107,11 +109,11 @@ TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "REC.TMP"}));
 
   CommitRecord next;
-  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
   ASSERT_TRUE(next.complete().ok());
   EXPECT_FALSE(fs::exists("S/REC.TMP"));
   CommitRecord second;
-  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, nullptr), host::kCommitting);
+  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr), host::kCommitting);
   EXPECT_EQ(recover(), Verdict::live) << "held by its process";
   EXPECT_EQ(recovery.awaited, (std::vector<std::string>{"S/A.NEW", "S/B.NEW"}));
   ASSERT_TRUE(next.remove().ok());
@@ -353,7 +355,7 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
   host::File target;
   ASSERT_TRUE(target.open("S/A", host::Sharing::exclusive).ok());
   CommitRecord record;
-  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, &target).ok());
+  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, {}, &target).ok());
   ASSERT_TRUE(record.complete().ok());
   struct stat facts {};
   ASSERT_EQ(stat("S/REC", &facts), 0);
@@ -363,15 +365,52 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
 }
 
 // A commit that replaces every file of one that cannot be finished clears its record, and the
-// work files that it left; nothing but a record in the folder of the one that clears it.
-TEST_F(CommitRecordTest, ARecordThatIsClearedGoesWithItsWorkFiles) {
+// work files that it left; nothing but a record in the folder of the one that clears it, and only
+// the record that it chose: one made since under the same name is another station's change.
+TEST_F(CommitRecordTest, OnlyTheRecordThatWasChosenIsCleared) {
   leave_record("S/STUCK", entries);
-  write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
-  host::clear_records(
-      std::array{std::string("S/A"), std::string("X/STUCK"), std::string("S/STUCK")}, "S/REC",
-      site);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));
-  EXPECT_EQ(contents(), "old A, old B");
+  const host::Contents chosen = host::identity_of_record(
+      std::span(reinterpret_cast<const std::uint8_t*>(read("S/STUCK").data()),
+                read("S/STUCK").size()));
+  const std::vector<CommitEntry> newer = {entries.front()};
+  struct Case {
+    const char* record;
+    std::vector<CommitEntry> replaced;
+    std::function<void()> since;
+    std::optional<host::Contents> was;
+    bool is_cleared;
+  };
+  const std::vector<Case> cases = {
+      {"the record chosen", entries, [] {}, chosen, true},
+      {"a record made since under its name", entries,
+       [&] {
+         fs::remove("S/STUCK");
+         leave_record("S/STUCK", newer);
+       },
+       chosen, false},
+      {"a record of the earlier form that does not tell, whose files are replaced", entries,
+       [] {}, std::nullopt, true},
+      {"a record of the earlier form that does not tell, whose files are not all replaced",
+       newer, [] {}, std::nullopt, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.record);
+    fresh_commit();
+    leave_record("S/STUCK", entries);
+    each.since();
+    write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
+    const std::string before = read("S/STUCK");
+    host::clear_records(std::array{host::ClearedRecord{.name = "X/STUCK", .was = each.was},
+                                   host::ClearedRecord{.name = "S/STUCK", .was = each.was}},
+                        "S/REC", each.replaced, site);
+    EXPECT_EQ(contents(), "old A, old B");
+    if (each.is_cleared) {
+      EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));
+    } else {
+      EXPECT_EQ(read("S/STUCK"), before);
+      EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "STUCK"}));
+    }
+  }
 }
 
 }  // namespace

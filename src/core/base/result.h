@@ -20,6 +20,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     record_unreadable = 24,   ///< A commit's record of which nothing can be read.
     work_file_awaited = 30,   ///< A work file's name that a waiting commit of another file needs.
     across_disks = 45,        ///< A work file on another disk than the file it replaces.
+    link_to_nothing = 53,     ///< A file's link leads to nothing, as to a disk not mounted.
     disk_full = 4,
     end_of_file = 5,
     record_locked = 6,

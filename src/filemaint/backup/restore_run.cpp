@@ -213,7 +213,10 @@ class RestoreRun {
   /// Every file that came back, or after a failure none.
   bool commit() {
     if (staged_codes_.empty()) return true;
-    if (show_error(batch_.commit(), blamed_) != Result::ok) {
+    // The keys are rebuilt empty: should the commit be finished by another program, that says so.
+    const Closing closing{.message = Result::key_part_damaged,
+                          .insert = company_file(selection_.company, "??").name};
+    if (show_error(batch_.commit(closing), blamed_) != Result::ok) {
       abandon();
       return false;
     }

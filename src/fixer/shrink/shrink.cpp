@@ -202,7 +202,8 @@ class Shrink {
   Outcome commit() {
     map_.discard();  // So that nothing of the shrink stays beside the data, however it ends.
     for (ShrunkFile& file : files_) batch_.take_over(file.work);
-    return {batch_.commit(), files_.front().name.name};
+    // Should another program finish the commit, it asks for the keys and links to be rebuilt.
+    return {batch_.commit({.message = Result::reorganize_and_relink}), files_.front().name.name};
   }
 
   const ShrinkRequest& request_;

@@ -55,25 +55,33 @@ enum class Verdict {
 struct Recovery {
   Verdict verdict = Verdict::finished;
   std::vector<CommitEntry> entries;  ///< All of it that could be read.
-  std::vector<std::string> named;    ///< The files that the user must hear of.
+  /// It could be read whole. One that could not may name more files than `entries`.
+  bool is_whole = true;
+  Contents identity;               ///< Of the record as it was read, for a commit that clears it.
+  std::vector<std::string> named;  ///< The files that the user must hear of.
+  /// Each link that leads to nothing, as "LINK -> WHERE", that keeps a file from its place.
+  std::vector<std::string> links_to_nothing;
   /// Host paths of the work files that hold contents it still needs.
   std::vector<std::string> awaited;
   std::string reason;           ///< Why it could not be taken or read.
   bool cleared_others = false;  ///< It was carried out, and deleted records that it clears.
+  /// What its program would have said at the end, for a commit that this recovery carried out.
+  ClosingMessage closing;
 };
 
 /// The record of a live commit: written whole, then named, then deleted.
 class CommitRecord {
  public:
   /// Writes the record under `staging`, held alone, with the group and permissions of
-  /// `rights_from` where that is open, and puts it on the disk. `kCommitting` while another
-  /// process holds a record of either name, and `file_exists` when one that nobody holds has
-  /// the name.
+  /// `rights_from` where that is open, and puts its contents on the disk. `kCommitting` while
+  /// another process holds a record of either name, and `file_exists` when one that nobody holds
+  /// has the name.
   Status begin(std::string_view name, std::string_view staging,
-               const std::vector<CommitEntry>& entries, const std::vector<std::string>& clears,
-               const File* rights_from);
+               const std::vector<CommitEntry>& entries, const std::vector<ClearedRecord>& clears,
+               const ClosingMessage& closing, const File* rights_from);
 
-  /// Gives the record its name, and puts the name on the disk.
+  /// Gives the record its name, and puts the name on the disk: the staging name never needs to
+  /// be there on its own.
   Status complete();
 
   /// Deletes the record once the commit has been carried out or undone, and puts that on the
@@ -98,7 +106,11 @@ void discard_unnamed_commit(std::string_view staging, std::string_view name, con
 
 /// Deletes the records `clears`, which a commit that has been carried out made obsolete, with
 /// those of their work files at the site that are still as they left them. Only records in the
-/// folder of `record`, the one that clears them, and with a record's name are touched.
-void clear_records(std::span<const std::string> clears, std::string_view record, const Site& site);
+/// folder of `record`, the one that clears them, and with a record's name are touched, and each
+/// only where it is still the record that was chosen: a record that has been made since under the
+/// same name is another station's change. A record that does not tell what it chose is known by
+/// its files: it is cleared only where they are all among `replaced`, the targets of the commit.
+void clear_records(std::span<const ClearedRecord> clears, std::string_view record,
+                   std::span<const CommitEntry> replaced, const Site& site);
 
 }  // namespace korvo::host

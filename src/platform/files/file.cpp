@@ -181,10 +181,14 @@ Status File::measure(Contents& contents) {
 }
 
 Status File::sync() {
+  if (Status status = sync_contents(); !status.ok()) return status;
+  return std::exchange(name_is_new_, false) ? sync_folder_of(path_) : Status();
+}
+
+Status File::sync_contents() {
   if (Status status = flush(); !status.ok()) return status;
   show_console();
-  if (fsync(descriptor_) != 0) return Status::last();
-  return std::exchange(name_is_new_, false) ? sync_folder_of(path_) : Status();
+  return fsync(descriptor_) == 0 ? Status() : Status::last();
 }
 
 Status File::lock(std::int64_t offset, std::int64_t length) {

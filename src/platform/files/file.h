@@ -79,6 +79,9 @@ class File {
   /// Returns once everything written, and the name of a new file, is on the disk.
   Status sync();
 
+  /// Returns once everything written is on the disk, whatever becomes of the name.
+  Status sync_contents();
+
   /// `kLocked` at once when another handle has locked any of these bytes.
   Status lock(std::int64_t offset, std::int64_t length);
   Status unlock(std::int64_t offset, std::int64_t length);
