@@ -274,6 +274,70 @@ TEST_F(CommitRecordTest, ALinkedFileIsReplacedWhereItLies) {
   EXPECT_EQ(listing(), kJustTheTargets);
 }
 
+// Every link of a chain is followed. One in the middle that goes missing leaves the change waiting,
+// names that link, and is never replaced by a file; put back, the change is finished through it.
+TEST_F(CommitRecordTest, AChainOfLinksWithAMissingLinkWaitsForIt) {
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  const std::string hop = other_disk.path("HOP"), real = other_disk.path("REAL");
+  write(real, "old A");
+  write(other_disk.path("A.NEW"), "new A");
+  fs::remove("S/A");
+  fs::remove("S/A.NEW");
+  fs::create_symlink("REAL", hop);
+  fs::create_symlink(hop, "S/A");
+  entries.front() = entry_of(other_disk.path("A.NEW"), "S/A");
+  leave_record("S/REC", entries);
+
+  fs::remove(hop);  // A disk remounted, or an administrator's slip.
+  EXPECT_EQ(recover(), Verdict::held);
+  EXPECT_EQ(recovery.links_to_nothing, std::vector<std::string>{"S/A -> " + hop});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(hop)));
+  EXPECT_EQ(read(real) + ", " + read("S/B"), "old A, old B");
+  EXPECT_EQ(read(other_disk.path("A.NEW")), "new A");
+
+  fs::create_symlink("REAL", hop);
+  EXPECT_EQ(recover(), Verdict::finished);
+  EXPECT_TRUE(fs::is_symlink(hop) && fs::is_symlink("S/A"));
+  EXPECT_EQ(contents(), "new A, new B");
+  EXPECT_FALSE(fs::exists(other_disk.path("A.NEW")));
+}
+
+// A restore that clears a stranded change of station 7 is killed between deleting that record and
+// its own. In the gap, station 7 names a new record of the same name for another change, puts its
+// first file in place and is killed. The restore's record, finished next, leaves that change alone,
+// which is then finished in its turn.
+TEST_F(CommitRecordTest, ALateClearLeavesANewerRecordOfTheSameNameAlone) {
+  leave_record("S/STUCK", entries);
+  const std::string stuck = read("S/STUCK");
+  const host::ClearedRecord chosen{
+      .name = "S/STUCK",
+      .was = host::identity_of_record(
+          std::span(reinterpret_cast<const std::uint8_t*>(stuck.data()), stuck.size()))};
+  {
+    CommitRecord restore;
+    ASSERT_TRUE(restore.begin("S/REC", "S/REC.TMP", entries, {chosen}, {}, nullptr).ok());
+    ASSERT_TRUE(restore.complete().ok());
+    fs::rename("S/A.NEW", "S/A");
+    fs::rename("S/B.NEW", "S/B");
+    fs::remove("S/STUCK");  // Its clear had begun.
+    restore.keep();
+  }
+  write("S/C", "old C");
+  write("S/D", "old D");
+  write("S/C.NEW", "new C");
+  write("S/D.NEW", "new D");
+  leave_record("S/STUCK", {entry_of("S/C.NEW", "S/C"), entry_of("S/D.NEW", "S/D")}, true);
+
+  EXPECT_EQ(recover(), Verdict::finished);
+  EXPECT_TRUE(fs::exists("S/STUCK"));
+  EXPECT_EQ(read("S/C") + ", " + read("S/D.NEW"), "new C, new D");
+  host::recover_commit("S/STUCK", site, recovery);
+  EXPECT_EQ(recovery.verdict, Verdict::finished);
+  EXPECT_EQ(contents() + ", " + read("S/C") + ", " + read("S/D"), "new A, new B, new C, new D");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
 // A copy of the site finishes its own commit, and the original's stays as it was.
 TEST_F(CommitRecordTest, ACopiedSiteFinishesItsOwnCommitAndLeavesTheOriginalAlone) {
   leave_record("S/REC", entries, true);

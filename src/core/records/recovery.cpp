@@ -177,7 +177,10 @@ struct Findings {
 
 /// As the messages name a record: its name, and why it cannot be used.
 std::string record_and_reason(const Waiting& commit) {
-  return host::name_in_folder(commit.record) + ": " + commit.found.reason;
+  std::string text = host::name_in_folder(commit.record) + ": " + commit.found.reason;
+  for (size_t each = 0; each < commit.companies.size(); ++each)
+    text += (each == 0 ? "; of " : ", ") + commit.companies[each];
+  return text;
 }
 
 /// What a record that cannot be read whole may name: the companies of the files that can be read
@@ -205,6 +208,7 @@ void note(const std::string& record, const host::Recovery& recovery, const host:
     return;
   }
   Waiting& commit = waiting_commits.emplace_back(Waiting{.record = record, .found = recovery});
+  if (!recovery.is_whole) note_what_it_may_name(commit, site);
   switch (recovery.verdict) {
     case Verdict::finished:
     case Verdict::live: break;
@@ -226,7 +230,6 @@ void note(const std::string& record, const host::Recovery& recovery, const host:
   }
   for (const std::string& work : recovery.awaited)
     commit.awaited.push_back(host::comparable_path(work));
-  if (!recovery.is_whole) note_what_it_may_name(commit, site);
 }
 
 /// Finishes what can be finished, and notes what waits.
@@ -365,8 +368,12 @@ Result finish_commits_then_check(const std::string& name, Use use) {
     }
     if (holds(commit.awaited, path)) return refuse_work_file(commit, path);
     if (!commit.found.is_whole && use == Use::writing && may_name(commit, path)) {
-      return is_commit_work_file_name(host::name_in_folder(path)) ? refuse_work_file(commit, path)
-                                                                   : refuse(commit);
+      if (is_commit_work_file_name(host::name_in_folder(path)))
+        return refuse_work_file(commit, path);
+      // Told here, since the caller may take the refusal of a file that it did not look for as
+      // a file that is not there.
+      const Result refusal = refuse(commit);
+      return show_error(Location::commit, refusal, host::name_in_folder(path));
     }
   }
   return Result::ok;

@@ -130,6 +130,7 @@ Status File::give_name(std::string_view name) {
     std::ignore = unlink(path_.c_str());
   }
   path_ = std::move(path);
+  name_is_new_ = false;  // The folder is synced now.
   return sync_folder_of(path_);
 }
 

@@ -3,6 +3,8 @@
 // backup and a restore, another company in the same folder, and a data file that is a link to
 // another disk.
 
+#include <fstream>
+#include <functional>
 #include <regex>
 
 #include "commit_runs.h"
@@ -291,6 +293,74 @@ TEST_F(ChangesThatWait, CompaniesThatShareAFolderDoNotHoldEachOtherUp) {
   fs::remove("DATA/WORK00.DAT");
   EXPECT_EQ(files(), shrunk) << differences(files(), shrunk, shrunk);
 }
+
+/// What a disk, a copy or a tool did to the record of a shrink killed at its second rename.
+struct RecordDamage {
+  std::string name;
+  std::function<void(const std::string& record)> damage;
+  bool is_whole;  ///< What is left can still be read whole.
+};
+
+class ARecordAfterTheKill : public ChangesThatWait,
+                            public testing::WithParamInterface<RecordDamage> {};
+
+// A record that cannot be read whole keeps every program from writing any file of the company that
+// it names, or of any company where it names none, and from any work file's name in the site's
+// folders; reading stays open. One whose name came back in lower case is found, and finished.
+TEST_P(ARecordAfterTheKill, KeepsWritersOffWhatItMayName) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  std::ignore = killed_after_whole_run(shrink_of(kReceivables), second_rename);
+  GetParam().damage("USER/COMMIT00.REC");
+  const Files killed = files();
+  const Operation writers[] = {shrink_of(kReceivables, kOtherStation),
+                               shrink_of(kBranch, kOtherStation),
+                               {launch_utility(12), "R\rKVAR\r01\rA\rY\r"}};
+  for (const Operation& writer : writers) {
+    SCOPED_TRACE(writer.keys);
+    Terminal terminal(writer.program);
+    terminal.type(writer.keys);
+    ASSERT_TRUE(terminal.settle());
+    if (!GetParam().is_whole) {
+      EXPECT_TRUE(files() == killed) << differences(files(), killed, killed);
+      EXPECT_GT(windows_about_changes(terminal), 0) << terminal.picture();
+    }
+  }
+  if (GetParam().is_whole) {
+    // Finished first, then shrunk again.
+    EXPECT_EQ(customers_of_invoices(kReceivables), std::vector<std::string>{"C3"});
+    EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(customers_of_invoices(kReceivables, OpenMode::reading).size(), 1U);
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_GT(windows_about_changes(terminal), 0) << terminal.picture();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Left, ARecordAfterTheKill,
+    testing::Values(
+        RecordDamage{"CountOfFilesSetToFF",
+                     [](const std::string& record) {
+                       std::fstream file(record, std::ios::in | std::ios::out | std::ios::binary);
+                       file.seekp(8);
+                       file.write("\xFF\xFF\xFF\xFF", 4);
+                     },
+                     false},
+        RecordDamage{"CutToThreeBytes", [](const std::string& record) { fs::resize_file(record, 3); },
+                     false},
+        RecordDamage{"CutInItsMiddle",
+                     [](const std::string& record) {
+                       fs::resize_file(record, fs::file_size(record) / 2);
+                     },
+                     false},
+        RecordDamage{"NameInLowerCase",
+                     [](const std::string& record) {
+                       fs::rename(record, fs::path(record).parent_path() / "commit00.rec");
+                     },
+                     true}),
+    [](const auto& row) { return row.param.name; });
 
 /// A file of the company, made a link to a file on another disk.
 struct LinkedFile {
