@@ -259,7 +259,8 @@ Findings recover_all() {
 /// Says, once a station can show it, what the programs of the commits that this process finished
 /// would have said.
 void tell_closings() {
-  if (!common().station_defined) return;
+  // Once a program has started on a station: its message names the program that tells it.
+  if (!common().station_defined || identity().version.empty()) return;
   for (const host::ClosingMessage& closing : std::exchange(untold_closings, {})) {
     common().message_shown = false;  // Each is a message of its own program's end.
     std::ignore =
