@@ -69,6 +69,9 @@ Result create_record_file(const std::string& name, CreateMode mode, OpenFile& fi
 }
 
 Result delete_record_file(const std::string& name) {
+  // Nor may anybody delete what a half-done commit still needs.
+  if (auto refusal = finish_commits_then_check(name, Use::writing); refusal != Result::ok)
+    return refusal;
   return result_of(FileOperation::remove, host::remove_file(name));
 }
 

@@ -108,6 +108,12 @@ bool is_refused_writing(Status status) {
          status == std::errc::read_only_file_system;
 }
 
+/// Whether nothing of the record is missing: it may name no file that could not be read.
+bool is_read_whole(const CommitContents& contents) {
+  return contents.complete ||
+         (contents.form == CommitContents::Form::earlier && contents.names_all_files);
+}
+
 /// Tells of a record that this process cannot take, from what can be read of it.
 void judge_untaken(std::string_view name, Status refusal, Recovery& recovery) {
   std::vector<std::uint8_t> bytes;
@@ -125,7 +131,7 @@ void judge_untaken(std::string_view name, Status refusal, Recovery& recovery) {
   if (read.ok()) {
     const CommitContents contents = decode_commit(bytes);
     recovery.entries = contents.entries;
-    recovery.is_whole = contents.complete;
+    recovery.is_whole = is_read_whole(contents);
     recovery.identity = identity_of_record(bytes);
   } else {
     recovery.is_whole = false;
@@ -309,8 +315,7 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
   const CommitContents contents = decode_commit(bytes);
   recovery.entries = contents.entries;
   recovery.identity = identity_of_record(bytes);
-  recovery.is_whole = contents.complete || (contents.form == CommitContents::Form::earlier &&
-                                            contents.names_all_files);
+  recovery.is_whole = is_read_whole(contents);
   if (contents.entries.empty() && !contents.complete) {
     recovery.verdict = Verdict::unreadable;
     recovery.reason = "it is damaged";

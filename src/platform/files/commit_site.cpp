@@ -58,11 +58,25 @@ Status where_file_lies(const std::string& name, std::string& path) {
 
 std::string link_to_nothing(const std::string& name) {
   std::string lies;
-  if (where_file_lies(name, lies) != kLeadsNowhere) return {};
-  // The chain again, up to the link that leads to `lies`.
-  std::string link = name;
-  for (std::string next = link; follow_link(next).ok() && next != lies; next = link) link = next;
-  return link + " -> " + lies;
+  const Status status = where_file_lies(name, lies);
+  if (status == kLeadsNowhere) {
+    // The chain again, up to the link that leads to `lies`.
+    std::string link = name;
+    for (std::string next = link; follow_link(next).ok() && next != lies; next = link) link = next;
+    return link + " -> " + lies;
+  }
+  if (status != std::errc::no_such_file_or_directory) return {};
+  // A folder on the way may be the link that leads nowhere.
+  for (std::size_t end = name.find('/', 1); end != std::string::npos; end = name.find('/', end + 1)) {
+    std::string folder = name.substr(0, end);
+    struct stat facts {};
+    if (lstat(folder.c_str(), &facts) != 0 || !S_ISLNK(facts.st_mode) ||
+        stat(folder.c_str(), &facts) == 0)
+      continue;
+    std::string leads_to = folder;
+    if (follow_link(leads_to).ok()) return folder + " -> " + leads_to;
+  }
+  return {};
 }
 
 Status work_path_of(const CommitEntry& entry, std::string& path) {
