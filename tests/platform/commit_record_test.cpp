@@ -164,6 +164,20 @@ TEST_F(CommitRecordTest, ADamagedRecordIsUndoneOnlyWhereNothingHadBegun) {
   }
 }
 
+// A count of files that damage has lowered hides the files after it, which may be in place
+// already: such a record is never undone as one whose commit never began.
+TEST_F(CommitRecordTest, ARecordWhoseCountWasLoweredIsNotUndone) {
+  leave_record("S/REC", entries);
+  fs::rename("S/B.NEW", "S/B");
+  std::string bytes = read("S/REC");
+  constexpr size_t kCountAt = 8;
+  bytes[kCountAt + 3] = 1;  // Of two.
+  write("S/REC", bytes);
+  EXPECT_EQ(recover(), Verdict::stranded);
+  EXPECT_EQ(contents(), "old A, new B");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "REC"}));
+}
+
 // What a crash may have done to the site before the next program starts. A recovery judges the
 // files by their contents alone.
 TEST_F(CommitRecordTest, TheRecoveryJudgesWhatItFindsOnTheDisk) {
