@@ -7,10 +7,11 @@
 //  1. Each work file is written beside the file that its target's name leads to, synced, and
 //     then its folder is synced. Power cut: no record has its name; the targets are untouched.
 //     The work files stay until the same program runs again, which makes them anew.
-//  2. The whole record, checksum and all, is written under a staging name and synced. Power cut:
-//     the same; the next program deletes the staging file and the work files that it names.
+//  2. The whole record, checksum and all, is written under a staging name and its contents are
+//     synced. Power cut: the same; the next program deletes the staging file, if it is there,
+//     and the work files that it names.
 //  3. The record is given its name by a rename that replaces nothing, and the system folder is
-//     synced. A rename that the host cannot make without replacing is a link and an unlink: a
+//     synced, once, for both names. A rename that the host cannot make without replacing is a link and an unlink: a
 //     cut between the two leaves both names on one file, and the staging name is then simply
 //     dropped. From here the commit only goes forward. A record under its name is complete: one
 //     that is not has been damaged since, and is judged as one that cannot be judged.
@@ -18,16 +19,19 @@
 //     are synced. Power cut: each file either still waits in its work file (a rename not yet on
 //     the disk comes back undone) or has its new contents in place; the recovery renames those
 //     that wait.
-//  5. The records that the commit clears are deleted, then the record itself, and the system
-//     folder is synced. Power cut: a record that comes back names files that are all in place,
-//     and the recovery deletes it.
+//  5. The records that the commit clears are deleted, each only where it is still the record
+//     that was chosen, then the record itself, and the system folder is synced. Power cut: a
+//     record that comes back names files that are all in place, and the recovery deletes it,
+//     leaving alone a record that another station has made since under a cleared name.
 //
 // A recovery trusts only what it finds on the disk. A file is named as the site names it
 // (relative where the site's folders are), so that a moved or copied site is finished where it
 // now lies, and known by its length and a digest of its contents. It first judges every file:
-// done where its target holds the recorded contents, waiting where its work file does. Only where
-// every file is one of the two does it take every target and rename those that wait; otherwise it
-// changes nothing and says why.
+// done where its target holds the recorded contents, waiting where its work file does, and not
+// judged at all where a link of its target's chain leads nowhere. Only where every file is done
+// or waits does it take every target and rename those that wait; otherwise it changes nothing and
+// says why. A record that cannot be read whole may name more than can be read of it: the caller
+// keeps writers off all that it may name.
 #pragma once
 
 #include <span>
