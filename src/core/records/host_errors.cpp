@@ -23,9 +23,9 @@ std::optional<Result> naming_result(FileOperation operation, errc error) {
     case errc::not_a_directory: return Result::not_found;
     case errc::file_exists: return Result::already_exists;
     case host::kInUse: return Result::file_in_use;
+    case errc::read_only_file_system: return Result::read_only_disk;
     case errc::permission_denied:
     case errc::operation_not_permitted:
-    case errc::read_only_file_system:
     case errc::is_a_directory:
     case errc::text_file_busy:
       return operation == FileOperation::remove ? Result::not_found : Result::file_in_use;
