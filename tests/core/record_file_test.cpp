@@ -50,6 +50,9 @@ TEST_F(RecordFile, FailuresHaveTheirResults) {
   files.pop_back();
   EXPECT_EQ(open_record_file("NONE", OpenMode::shared, extra), Result::not_found);
   EXPECT_EQ(open_record_file("B:A", OpenMode::shared, extra), Result::bad_path);
+  fs::create_symlink("LOOP", "LOOP");
+  EXPECT_EQ(open_record_file("LOOP", OpenMode::shared, extra), Result::link_loop);
+  EXPECT_EQ(create_record_file("LOOP", CreateMode::overwrite, extra), Result::link_loop);
 
   Record record{};
   EXPECT_EQ(read_record(record, 1, files[0]), Result::end_of_file);

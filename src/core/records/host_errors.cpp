@@ -33,8 +33,8 @@ std::optional<Result> naming_result(FileOperation operation, errc error) {
     case errc::too_many_files_open_in_system: return Result::too_many_files;
     case host::kBadDrive:
     case errc::cross_device_link:
-    case errc::filename_too_long:
-    case errc::too_many_symbolic_link_levels: return Result::bad_path;
+    case errc::filename_too_long: return Result::bad_path;
+    case errc::too_many_symbolic_link_levels: return Result::link_loop;
     default: return std::nullopt;
   }
 }
