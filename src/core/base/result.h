@@ -39,6 +39,8 @@ enum class [[nodiscard]] Result : std::int16_t{
     section_not_found = 36,
     file_not_described = 37,
     bad_description = 39,  ///< FR.DAT describes the file, or its folder, in a way that cannot work.
+    read_only_disk = 47,   ///< A file that would be written, or made, on a disk mounted read-only.
+    link_loop = 48,        ///< A name whose links lead round in a loop.
 
     // Entries and companies.
     not_a_number = 21,  ///< Or a value that does not fit its field.

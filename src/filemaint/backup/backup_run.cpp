@@ -49,7 +49,8 @@ class BackupRun {
   }
 
   /// An earlier backup of the file is not touched until the source has proved readable. The source
-  /// is only read, so a company whose change cannot be judged is saved as it is.
+  /// is only read, so a company whose change cannot be judged is saved as it is, and so is a file
+  /// on a read-only disk.
   bool back_up(const BackupFileEntry& entry) {
     FileName name;
     OpenFile source;
