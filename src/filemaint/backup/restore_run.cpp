@@ -63,7 +63,7 @@ class RestoreRun {
       if (fetched == Fetched::whole) continue;
 
       dialogue_.on_progress(entry.code, RestoreState::not_restored);
-      if (fetched == Fetched::quit || entry.code != kLayoutsCode) {
+      if (fetched == Fetched::quit || fetched == Fetched::mixed || entry.code != kLayoutsCode) {
         abandon();
         return RunEnd::incomplete;
       }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "core/dictionary/path_table.h"
@@ -115,6 +116,99 @@ TEST_F(Restore, ADamagedVolumeIsNamedAndChangesNothing) {
     EXPECT_EQ(restore(1), RunEnd::incomplete);
     EXPECT_THAT(messages, shown(Result::bad_backup_file, "KVGL0101.KVX"));
     EXPECT_EQ(company_files(), before);
+  }
+}
+
+// A restore takes the files of one backup run, and refuses a disk that holds those of two: it says
+// which file is of another run and changes nothing. A backup from before there were stamps is
+// restored as it is, whatever its headers hold behind their twelve bytes.
+TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
+  const auto company = company_files();
+  const std::string records = accounts();
+  const auto put_company_back = [&] {
+    for (const auto& [name, bytes] : company_files()) {
+      if (!company.contains(name)) fs::remove(name);
+    }
+    for (const auto& [name, bytes] : company) site.write(name, bytes);
+  };
+  const auto remove_stamps = [&] {
+    fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+    // An older writer may leave there what the buffer held last: the end of a record.
+    for (const auto& file : fs::directory_iterator("FLOPPY")) {
+      const std::string name = file.path();
+      std::string bytes = site.read(name);
+      if (bytes.size() > 20) site.write(name, bytes.replace(12, 8, bytes, bytes.size() - 8));
+    }
+  };
+  struct Row {
+    const char* disks;
+    std::function<void()> make;
+    int disks_made;
+    std::optional<std::string> refused{};  ///< The file named; nothing for a restore that is whole.
+  };
+  const Row rows[] = {
+      {"a second run stopped at a file that another station holds",
+       [&] {
+         back_up();
+         add_record(open_file(kLedger, 4), {{7, "Later"}});
+         const OpenFile other_station = open_file(kLedger, 4);
+         back_up();
+       },
+       1, "KVGL0104.KVX"},
+      {"disk 2 of another run",
+       [&] {
+         back_up({}, {55 * kSlot});
+         const std::string other_label = site.read(drive.path(2, "BACKUP.KVX"));
+         back_up({}, {55 * kSlot});
+         site.write(drive.path(2, "BACKUP.KVX"), other_label);
+       },
+       2, "BACKUP.KVX"},
+      {"a stamped file beside a label without a stamp",
+       [&] {
+         back_up();
+         fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+       },
+       1, "KVGL01DS.KVX"},
+      {"a backup made before there were stamps",
+       [&] {
+         back_up({}, {55 * kSlot});
+         for (const int disk : {1, 2}) {
+           drive.insert(disk);
+           remove_stamps();
+         }
+       },
+       2},
+      {"layouts that an earlier run left beside a run without them",
+       [&] {
+         give_layouts();
+         back_up();
+         fs::remove("USER/KVGL01PL.DAT");
+         back_up();
+       },
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.disks);
+    put_company_back();
+    row.make();
+    const auto before = company_files();
+    messages.clear();
+    int asked = 0;
+    const auto each_disk_once = [&](int disk) {
+      if (disk <= asked || disk > row.disks_made) return false;
+      insert(asked = disk);
+      return true;
+    };
+    const RunEnd end = restore_files({kLedger, "A:"}, {.ask_for_disk = each_disk_once});
+    if (row.refused) {
+      EXPECT_EQ(end, RunEnd::incomplete);
+      EXPECT_THAT(messages, shown(Result::other_backup, *row.refused));
+      EXPECT_EQ(company_files(), before);
+    } else {
+      EXPECT_EQ(end, RunEnd::complete);
+      EXPECT_THAT(messages, testing::IsEmpty());
+      EXPECT_EQ(accounts(), records);
+    }
   }
 }
 

@@ -31,6 +31,24 @@ class BackupProgram : public SiteTest {
     return program;
   }
 
+  /// The company's dictionaries and data files, and whatever a run leaves beside them.
+  std::map<std::string, std::string> company_files() const {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"USER", "DATA"}) {
+      for (const auto& file : fs::directory_iterator(folder)) {
+        if (!file.path().filename().string().starts_with("UTCONFIG"))
+          files[file.path()] = site.read(file.path().string());
+      }
+    }
+    return files;
+  }
+
+  void back_up_all() {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
+  }
+
   testing::AssertionResult change_disk(Terminal& terminal, int disk) {
     if (Drive::is_held_by(std::to_string(terminal.process_id())))
       return testing::AssertionFailure() << "a file is open on the drive";
@@ -110,22 +128,8 @@ TEST_F(BackupProgram, NothingIsCompleteWithoutItsHeaderOnTheDisk) {
 }
 
 TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
-  {
-    Terminal terminal(launch_utility(13));
-    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
-    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
-  }
+  back_up_all();
   add_record(open_file(kLedger, 4), {{7, "Later"}});
-  const auto company_files = [this] {
-    std::map<std::string, std::string> files;
-    for (const char* folder : {"USER", "DATA"}) {
-      for (const auto& file : fs::directory_iterator(folder)) {
-        if (!file.path().filename().string().starts_with("UTCONFIG"))
-          files[file.path()] = site.read(file.path().string());
-      }
-    }
-    return files;
-  };
   const auto before = company_files();
 
   // The old files and the new ones share the disk until the end: another disk would not do.
@@ -143,11 +147,7 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
 }
 
 TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
-  {
-    Terminal terminal(launch_utility(13));
-    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
-    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
-  }
+  back_up_all();
   fs::remove("FLOPPY/KVGL0104.KVX");
   const std::string entries = site.read("DATA/KVGL0104.DAT");
 
@@ -163,6 +163,35 @@ TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
   EXPECT_TRUE(terminal.row_shows(12, "<== Not Restored.")) << terminal.picture();
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
   EXPECT_EQ(site.read("DATA/KVGL0104.DAT"), entries);
+}
+
+// A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
+// file of it beside its own of the others. A restore from that disk names that file, and changes
+// nothing.
+TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
+  back_up_all();
+  add_record(open_file(kLedger, 1), {{5, "LATE"}, {6, 151}});
+  add_record(open_file(kLedger, 4), {{7, "Later"}});
+  fs::rename("DATA/KVGL0104.DAT", "KVGL0104.DAT");
+  {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01"}));
+    ASSERT_TRUE(terminal.shows("KVGL0104.DAT")) << terminal.picture();
+    ASSERT_TRUE(enter(terminal, {"", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("not found")) << terminal.picture();
+  }
+  fs::rename("KVGL0104.DAT", "DATA/KVGL0104.DAT");
+  const auto before = company_files();
+
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
+  EXPECT_TRUE(terminal.shows("This file is of another backup than the label of disk 1"))
+      << terminal.picture();
+  EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  EXPECT_TRUE(terminal.row_shows(22, "Select-")) << terminal.picture();
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(company_files(), before);
 }
 
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {
