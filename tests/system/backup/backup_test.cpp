@@ -91,7 +91,10 @@ TEST_F(BackupProgram, ALostCompanyComesBackFromSeveralDisks) {
   EXPECT_TRUE(terminal.row_shows(12, "<== Restoration Complete."));
   EXPECT_EQ(terminal.row(23), "Restoration Process Complete");
   ASSERT_TRUE(terminal.press(kEnter));
+  // What is left to do, in the order of the operations guide.
   EXPECT_TRUE(terminal.shows("KVGL01??.DAT")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("Run Reorganize Data Files")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("run Relink Files (Utilities 14) next")) << terminal.picture();
 
   EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"), dictionaries);
   EXPECT_EQ(read_records(kLedger, 1), accounts);
