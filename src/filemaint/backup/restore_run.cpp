@@ -105,6 +105,10 @@ class RestoreRun {
     dialogue_.on_progress(entry.code, RestoreState::restoring);
     FileName name;
     if (locate_company_file(selection_.company, entry, name) != Result::ok) return Fetched::failed;
+    if (const auto lies = link_leading_nowhere(name.path())) {
+      show_error(Result::not_found, format_to_buffer("%s leads to\n%s", name.name, *lies));
+      return Fetched::failed;
+    }
     if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);
 
     Replacement file;

@@ -274,6 +274,19 @@ TEST_F(Restore, AFileThatIsNotOnTheDiskIsNamed) {
   }
 }
 
+// As where the disk that it leads to is not mounted. The restore makes no file in its place.
+TEST_F(Restore, ADataFileWhoseLinkLeadsNowhereIsNamedWithWhereItLeads) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string lies = fs::absolute("GONE/KVGL0104.DAT");
+  fs::remove("DATA/KVGL0104.DAT");
+  fs::create_symlink(lies, "DATA/KVGL0104.DAT");
+  const auto before = company_files();
+  EXPECT_EQ(restore(), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::not_found, "KVGL0104.DAT leads to\n" + lies));
+  EXPECT_EQ(company_files(), before);
+  EXPECT_EQ(fs::read_symlink("DATA/KVGL0104.DAT"), lies);
+}
+
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {
   std::string source;
   for (int file = 1; file <= kFileSlotCount; ++file)
