@@ -3,6 +3,7 @@
 
 #include "core/dictionary/path_table.h"
 #include "filemaint/backup/backup_fixture.h"
+#include "harness/mount_point.h"
 
 namespace korvo::test {
 namespace {
@@ -230,29 +231,49 @@ TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
   EXPECT_EQ(restore(1, 3), RunEnd::complete);
 }
 
+// The old files stay until the end, so the room needed is that of every new file so far, on the
+// disk of each.
 TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) {
   ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);  // File 1 goes on to disk 2.
-  const auto before = company_files();
-  int last_disk = 0;
-  std::set<RestoreState> states;
-  const RestoreDialogue dialogue{
-      .ask_for_disk =
-          [&](int disk) {
-            insert(last_disk = disk);
-            return true;
-          },
-      .on_progress = [&](int, RestoreState state) { states.insert(state); }};
-  // The old files stay until the end, so the room needed is that of every new file so far.
-  const size_t needed =
-      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
-  const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
-  EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
-  EXPECT_THAT(messages,
-              shown(Result::restore_needs_room,
-                    std::to_string(needed) + " bytes for KVGL0101.DAT and the files before it"));
-  EXPECT_EQ(last_disk, 1);
-  EXPECT_FALSE(states.contains(RestoreState::restored));
-  EXPECT_EQ(company_files(), before);
+  const std::string dictionary = std::to_string(site.read("USER/KVGL01DS.DAT").size());
+  const std::string file = std::to_string(site.read("DATA/KVGL0101.DAT").size());
+  const std::string both =
+      std::to_string(site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size());
+  const std::string here = mount_point_of(".");
+  const std::string heading = "For KVGL0101.DAT and the files before it:\n";
+  for (const bool is_linked : {false, true}) {
+    SCOPED_TRACE(is_linked);
+    const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+    const ScratchFolder other_disk;
+    if (is_linked) {
+      if (mount_point_of(other_disk.path()) == here) GTEST_SKIP() << "one disk holds both";
+      fs::copy_file("DATA/KVGL0101.DAT", other_disk.path("KVGL0101.DAT"));
+      fs::remove("DATA/KVGL0101.DAT");
+      fs::create_symlink(other_disk.path("KVGL0101.DAT"), "DATA/KVGL0101.DAT");
+    }
+    const auto before = company_files();
+    messages.clear();
+    int last_disk = 0;
+    std::set<RestoreState> states;
+    const RestoreDialogue dialogue{
+        .ask_for_disk =
+            [&](int disk) {
+              insert(last_disk = disk);
+              return true;
+            },
+        .on_progress = [&](int, RestoreState state) { states.insert(state); }};
+    const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
+    EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
+    EXPECT_THAT(
+        messages,
+        shown(Result::restore_needs_room,
+              is_linked ? heading + file + " bytes on " + mount_point_of(other_disk.path()) +
+                              ", which has too little room\n" + dictionary + " bytes on " + here
+                        : heading + both + " bytes on " + here));
+    EXPECT_EQ(last_disk, 1);
+    EXPECT_FALSE(states.contains(RestoreState::restored));
+    EXPECT_EQ(company_files(), before);
+  }
 }
 
 TEST_F(Restore, AFileThatIsNotOnTheDiskIsNamed) {

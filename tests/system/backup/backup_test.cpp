@@ -1,3 +1,4 @@
+#include "harness/mount_point.h"
 #include "support/company.h"
 #include "support/drive.h"
 
@@ -141,7 +142,8 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
   EXPECT_TRUE(terminal.shows("not enough room on the disk for the restore")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes for KVGL0101.DAT"))
+  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it:")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes on " + mount_point_of(".")))
       << terminal.picture();
   EXPECT_FALSE(terminal.shows("another")) << terminal.picture();
   ASSERT_TRUE(terminal.press(kEnter));
