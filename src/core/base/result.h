@@ -65,6 +65,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     wrong_disk = 29,
     restore_needs_room = 38,   ///< For the new files beside the old: it names how much.
     backup_file_missing = 41,  ///< From the disk in the drive, and so perhaps from the backup.
+    other_backup = 49,         ///< A file or label of another backup run than disk 1.
     not_a_detail_file = 460,
     no_room_for_keys = 471,
     reorganize_and_relink = 474,

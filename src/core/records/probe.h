@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/records/record_file.h"
+#include "platform/files/commit_site.h"
 
 namespace korvo {
 
@@ -14,6 +17,17 @@ inline Result probe_record_file(const std::string& name, OpenMode mode = OpenMod
 /// cannot be opened for its permissions, or is not there, is not held.
 inline bool is_held_elsewhere(const std::string& name) {
   return host::File().open(name, host::Sharing::shared) == host::kInUse;
+}
+
+/// Where `name` leads, if it is a link whose last name lies in a folder that is not there, as on a
+/// disk that is not mounted. Such a link is never replaced by a file.
+inline std::optional<std::string> link_leading_nowhere(const std::string& name) {
+  std::string path, lies;
+  if (!host::resolve_name(name, path).ok() ||
+      host::where_file_lies(path, lies) != std::errc::no_such_file_or_directory || lies == path) {
+    return std::nullopt;
+  }
+  return lies;
 }
 
 }  // namespace korvo

@@ -9,10 +9,11 @@ namespace {
 /// Puts the pieces of one file together.
 class Assembly {
  public:
-  Assembly(const BackupFileEntry& entry, const RestoreTarget& target)
-      : entry_(entry), target_(target), slot_length_(slot_length_of(entry)) {}
+  Assembly(const BackupFileEntry& entry, const RestoreTarget& target,
+           const std::optional<RunStamp>& run)
+      : entry_(entry), target_(target), run_(run), slot_length_(slot_length_of(entry)) {}
 
-  /// `not_found` when the disk has no piece.
+  /// `not_found` when the disk has no piece, `other_backup` when its piece is of another run.
   Result add_piece(const FileName& backup, int disk) {
     OpenFile file;
     BackupHeader header;
@@ -32,9 +33,14 @@ class Assembly {
  private:
   Result read_header(Slot file, int disk, BackupHeader& header) {
     int64_t size = 0;
+    StampedHeader stored;
     if (auto result = record_file_size(size, file); result != Result::ok) return result;
-    if (size < int64_t{sizeof(header)}) return Result::bad_backup_file;
-    if (auto result = read_record(header, 0, file); result != Result::ok) return result;
+    if (size < int64_t{sizeof(stored)}) return Result::bad_backup_file;
+    if (auto result = read_record(stored, 0, file); result != Result::ok) return result;
+    // The header comes last, with the stamp: a piece without one was cut short, in whatever run.
+    if (is_filled_with(bytes_of(stored.header), 0)) return Result::bad_backup_file;
+    if (stamp_in(stored.stamp) != run_) return Result::other_backup;
+    header = stored.header;
 
     // A full disk also holds the slots that it gave up.
     const int64_t counted = (int64_t{header.last_slot} + 1) * slot_length_;
@@ -93,6 +99,7 @@ class Assembly {
 
   const BackupFileEntry& entry_;
   const RestoreTarget& target_;
+  const std::optional<RunStamp>& run_;
   int64_t slot_length_;
   int32_t records_ = -1;
   FileHeader counts_;
@@ -107,24 +114,34 @@ class Assembly {
 
 bool VolumeReader::insert_next_disk(const FileName* missing) {
   ++disk_;
+  const std::string label_name = backup_label_file(selection_.folder).name;
   while (ask_for_disk_(disk_)) {
-    const std::optional<int> label = read_disk_label(selection_.folder);
-    if (label == disk_) return true;
-    if (missing && label == disk_ - 1) {
+    const std::optional<DiskLabel> label = read_disk_label(selection_.folder);
+    if (!label) {
+      show_error(Result::label_not_read, label_name);
+      break;
+    }
+    // Disk 1 tells which run the backup is.
+    const bool is_of_run = disk_ == 1 || label->stamp == run_;
+    if (label->disk == disk_ && is_of_run) {
+      run_ = label->stamp;
+      return true;
+    }
+    if (label->disk == disk_) {
+      show_error(Result::other_backup, label_name);
+    } else if (missing && label->disk == disk_ - 1 && is_of_run) {
       is_missing_file_shown_ = true;
       show_error(Result::backup_file_missing, missing->name);
-      continue;
+    } else {
+      show_error(Result::wrong_disk, label_name);
     }
-    show_error(label ? Result::wrong_disk : Result::label_not_read,
-               backup_label_file(selection_.folder).name);
-    if (!label) break;
   }
   return false;
 }
 
 Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarget& target) {
   const FileName backup = selection_.backup_file(entry);
-  Assembly assembly(entry, target);
+  Assembly assembly(entry, target, run_);
   is_missing_file_shown_ = false;
   do {
     const Result result = assembly.add_piece(backup, disk_);
@@ -132,6 +149,11 @@ Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarge
       // The data files follow PL.DAT. Until one of them turns up, it may lie on a later disk.
       if (entry.code == kLayoutsCode && !assembly.is_begun() && holds_data_files())
         return Fetched::absent;
+    } else if (result == Result::other_backup) {
+      // Layouts that another run left are no part of a backup that was made without them.
+      if (entry.code == kLayoutsCode && !assembly.is_begun()) return Fetched::absent;
+      show_error(result, backup.name);
+      return Fetched::mixed;
     } else if (result == Result::disk_full && assembly.blames_target()) {
       return Fetched::no_room;
     } else if (result != Result::ok) {
