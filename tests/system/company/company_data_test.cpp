@@ -72,6 +72,22 @@ TEST_F(CompanyDataTest, AFailureBehindTheStatusLineIsShown) {
   EXPECT_FALSE(std::filesystem::exists("USER/KVGL01DS.DAT"));
 }
 
+TEST_F(CompanyDataTest, TheApplicationTableIsPutOnTheDisk) {
+  Launch launch = launch_utility(4);
+  launch.prefix = {"strace",
+                   "-o",
+                   "/dev/null",
+                   "-P",
+                   site.path("USER/UTAPPLTB.DAT"),
+                   "-e",
+                   "inject=fsync:error=ENOSPC"};
+  Terminal terminal(launch);
+  ASSERT_TRUE(
+      enter(terminal, {"I", "KVGL", "01", "", "", "", "", "", "", "", "DATA", "PROGS", "Y"}));
+  EXPECT_SHOWS(terminal, "The disk is full");
+  EXPECT_SHOWS(terminal, "UTAPPLTB.DAT");
+}
+
 TEST_F(CompanyDataTest, ChangeRewritesOnlyTheCompanyRecord) {
   install_company(kLedger);
   std::string expected = site.read("USER/KVGL01DS.DAT");
