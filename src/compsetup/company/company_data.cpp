@@ -36,8 +36,8 @@ Move check_templates(const CompanyId& id) {
 }
 
 Move check_company_is_new(const CompanyId& id) {
-  const Result result = check_company_exists(id);
-  return result == Result::ok ? Move::next() : reject(result, company_dictionary_file(id).name);
+  const CompanyFailure failure = check_company_exists(id);
+  return failure.result == Result::ok ? Move::next() : reject(failure.result, failure.insert);
 }
 
 void create_company(TemplateCopy request) {

@@ -54,6 +54,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     invalid_entry = 62,
     bad_folder = 63,  ///< Or a variable that is reserved to the screen.
     company_not_found = 66,
+    company_out_of_reach = 67,  ///< Its DS.DAT, through a link, leads to nothing.
     size_below_built = 302,
     program_jump_refused = 413,
 

@@ -72,6 +72,44 @@ TEST_F(CompanyDataTest, AFailureBehindTheStatusLineIsShown) {
   EXPECT_FALSE(std::filesystem::exists("USER/KVGL01DS.DAT"));
 }
 
+// As when a disk that the company's files are linked to is not mounted, with or without a folder
+// to mount it on, or a link on the way to them is on it.
+TEST_F(CompanyDataTest, ACompanyWhoseDictionaryLeadsNowhereIsNotTakenForANewOne) {
+  namespace fs = std::filesystem;
+  const std::string gone = site.path("GONE/KVGL01DS.DAT");
+  const std::string empty = site.path("EMPTY/KVGL01DS.DAT");
+  fs::create_directories(site.path("EMPTY"));
+  fs::create_directories(site.path("HOP"));
+  fs::create_symlink(gone, site.path("HOP/KVGL01DS.DAT"));
+  const std::string hop = site.path("HOP/KVGL01DS.DAT");
+  const struct {
+    std::string link, named;  ///< The link in USER, and the one that the message names.
+  } cases[] = {{gone, "USER/KVGL01DS.DAT -> " + gone},
+               {empty, "USER/KVGL01DS.DAT -> " + empty},
+               {hop, hop + " -> "}};
+  for (const auto& [link, named] : cases) {
+    SCOPED_TRACE(link);
+    fs::create_symlink(link, "USER/KVGL01DS.DAT");
+    Terminal terminal(launch_utility(4));
+    ASSERT_TRUE(enter(terminal, {"I", "KVGL", "01"}));
+    EXPECT_SHOWS(terminal, "The company's dictionary is on a disk that is not there.");
+    EXPECT_SHOWS(terminal, named);
+    ASSERT_TRUE(terminal.press(kEnter));
+    EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+    EXPECT_FALSE(fs::exists("USER/KVGL01FR.DAT"));
+    EXPECT_FALSE(fs::exists(gone) || fs::exists(empty));
+    fs::remove("USER/KVGL01DS.DAT");
+  }
+
+  fs::create_symlink(gone, "USER/KVGL01DS.DAT");
+  for (const auto& [program, choice] : {std::pair{4, "C"}, {8, "I"}, {12, "R"}}) {
+    Terminal terminal(launch_utility(program));
+    ASSERT_TRUE(enter(terminal, {choice, "KVGL", "01"}));
+    EXPECT_SHOWS(terminal, "on a disk that is not there");
+    EXPECT_LACKS(terminal, "not installed");
+  }
+}
+
 TEST_F(CompanyDataTest, TheApplicationTableIsPutOnTheDisk) {
   Launch launch = launch_utility(4);
   launch.prefix = {"strace",
