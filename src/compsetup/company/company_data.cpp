@@ -56,6 +56,7 @@ void create_company(TemplateCopy request) {
 }
 
 void install_company() {
+  const ReplacedMessage not_found(Result::not_found, Result::not_found_in_setup);
   TemplateCopy request;
   CompanyId& id = request.id;
   CompanyRecord record;

@@ -110,6 +110,37 @@ TEST_F(CompanyDataTest, ACompanyWhoseDictionaryLeadsNowhereIsNotTakenForANewOne)
   }
 }
 
+// Where the files are made, it is no help to be told that they exist only once they are made.
+TEST_F(CompanyDataTest, AFileNotFoundWhereFilesAreMadeIsToldWithoutThatAdvice) {
+  namespace fs = std::filesystem;
+  install_company(kLedger);
+  const struct {
+    std::function<void()> lose;
+    int program;
+    std::initializer_list<std::string> entries;
+    const char* named;
+  } cases[] = {
+      {[] { fs::rename("DATA", "DATA.gone"); }, 8, {"I", "KVGL", "", "Y"}, "DATA\\KVGL0101.DAT"},
+      {[&] {
+         fs::rename("USER/UTPATHTB.DAT", "UTPATHTB.DAT");
+         fs::create_symlink(site.path("GONE/UTPATHTB.DAT"), "USER/UTPATHTB.DAT");
+       },
+       4,
+       {"I", "KVGL", "02", "", "", "", "", "", "", "", "USER", "PROGS", "Y"},
+       "UTPATHTB.DAT"},
+  };
+  for (const auto& [lose, program, entries, named] : cases) {
+    SCOPED_TRACE(named);
+    lose();
+    Terminal terminal(launch_utility(program));
+    ASSERT_TRUE(enter(terminal, entries));
+    EXPECT_SHOWS(terminal, "The file or its folder was not found.");
+    EXPECT_SHOWS(terminal, named);
+    EXPECT_SHOWS(terminal, "Specify Data Location (Utilities 7)");
+    EXPECT_LACKS(terminal, "Initialize Data Files (Utilities 8)");
+  }
+}
+
 TEST_F(CompanyDataTest, TheApplicationTableIsPutOnTheDisk) {
   Launch launch = launch_utility(4);
   launch.prefix = {"strace",
