@@ -53,7 +53,10 @@ enum class [[nodiscard]] Result : std::int16_t{
     negative_size = 61,
     invalid_entry = 62,
     bad_folder = 63,  ///< Or a variable that is reserved to the screen.
+    /// `not_found` in the programs that make a company's files, where its advice cannot help.
+    not_found_in_setup = 64,
     company_not_found = 66,
+    company_out_of_reach = 67,  ///< Its DS.DAT, through a link, leads to nothing.
     size_below_built = 302,
     program_jump_refused = 413,
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -14,6 +13,8 @@
 
 #define XXH_INLINE_ALL  // Compiled in: the programs need no library of it at run time.
 #include <xxhash.h>
+
+#include "platform/system.h"
 
 namespace korvo::host {
 namespace {
@@ -59,12 +60,6 @@ class Remembered {
  private:
   std::map<Identity, Contents> known_;
 };
-
-bool is_recent(const timespec& changed) {
-  constexpr std::int64_t kSettledSeconds = 2;
-  timespec now{};
-  return clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - changed.tv_sec < kSettledSeconds;
-}
 
 Remembered& remembered() {
   static Remembered files;

@@ -262,6 +262,16 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
             model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
+TEST_F(FixerTest, OffersNoDictionaryInThePlaceOfOneThatLeadsNowhere) {
+  std::filesystem::remove("USER/KVAR01DS.DAT");
+  std::filesystem::create_symlink(site.path("GONE/KVAR01DS.DAT"), "USER/KVAR01DS.DAT");
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01"}));
+  EXPECT_SHOWS(terminal, "The company's dictionary is on a disk that is not there.");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+}
+
 TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
   Terminal terminal(fixer());
   ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "A", "Y"}));
