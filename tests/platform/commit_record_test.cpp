@@ -447,9 +447,8 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
 // the record that it chose: one made since under the same name is another station's change.
 TEST_F(CommitRecordTest, OnlyTheRecordThatWasChosenIsCleared) {
   leave_record("S/STUCK", entries);
-  const host::Contents chosen = host::identity_of_record(
-      std::span(reinterpret_cast<const std::uint8_t*>(read("S/STUCK").data()),
-                read("S/STUCK").size()));
+  const host::Contents chosen = host::identity_of_record(std::span(
+      reinterpret_cast<const std::uint8_t*>(read("S/STUCK").data()), read("S/STUCK").size()));
   const std::vector<CommitEntry> newer = {entries.front()};
   struct Case {
     const char* record;
@@ -466,10 +465,10 @@ TEST_F(CommitRecordTest, OnlyTheRecordThatWasChosenIsCleared) {
          leave_record("S/STUCK", newer);
        },
        chosen, false},
-      {"a record of the earlier form that does not tell, whose files are replaced", entries,
-       [] {}, std::nullopt, true},
-      {"a record of the earlier form that does not tell, whose files are not all replaced",
-       newer, [] {}, std::nullopt, false},
+      {"a record of the earlier form that does not tell, whose files are replaced", entries, [] {},
+       std::nullopt, true},
+      {"a record of the earlier form that does not tell, whose files are not all replaced", newer,
+       [] {}, std::nullopt, false},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.record);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-
 #include "core/records/record_file.h"
-#include "platform/files/commit_site.h"
 
 namespace korvo {
 
@@ -22,17 +19,6 @@ std::string link_to_nothing_of(const std::string& name);
 /// cannot be opened for its permissions, or is not there, is not held.
 inline bool is_held_elsewhere(const std::string& name) {
   return host::File().open(name, host::Sharing::shared) == host::kInUse;
-}
-
-/// Where `name` leads, if it is a link whose last name lies in a folder that is not there, as on a
-/// disk that is not mounted. Such a link is never replaced by a file.
-inline std::optional<std::string> link_leading_nowhere(const std::string& name) {
-  std::string path, lies;
-  if (!host::resolve_name(name, path).ok() ||
-      host::where_file_lies(path, lies) != std::errc::no_such_file_or_directory || lies == path) {
-    return std::nullopt;
-  }
-  return lies;
 }
 
 }  // namespace korvo

@@ -106,7 +106,7 @@ std::vector<std::string> path_table_folders() {
 /// spells them: copied through a disk or a tool that changed their case, or left by an earlier
 /// release. No program makes such a name, so one listing of the folder in a process finds them.
 struct OtherSpellings {
-  std::vector<std::string> records;  ///< Host paths.
+  std::vector<std::string> records;                          ///< Host paths.
   std::vector<std::pair<std::string, std::string>> staging;  ///< Each with its record's path.
 };
 
@@ -124,8 +124,7 @@ const OtherSpellings& other_spellings(const std::string& folder) {
     std::string record;
     if (is_commit_record_name(name) && !is_probed(name, kCommitRecordExtensions)) {
       found.records.push_back(folder + name);
-    } else if (is_commit_staging_name(name, record) &&
-               !is_probed(name, kCommitStagingExtensions)) {
+    } else if (is_commit_staging_name(name, record) && !is_probed(name, kCommitStagingExtensions)) {
       found.staging.emplace_back(folder + name, folder + record);
     }
   }
@@ -414,9 +413,8 @@ std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>
   }
   const auto all_in = [](const std::vector<std::string>& wanted,
                          const std::vector<std::string>& given) {
-    return !wanted.empty() && std::ranges::all_of(wanted, [&](const std::string& each) {
-      return holds(given, each);
-    });
+    return !wanted.empty() &&
+           std::ranges::all_of(wanted, [&](const std::string& each) { return holds(given, each); });
   };
   for (const Waiting& commit : waiting_commits) {
     if (!is_overruled(commit)) continue;

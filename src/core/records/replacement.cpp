@@ -38,10 +38,8 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
   size_t which = 0;
   const auto is_usable = [&](size_t each) {
     const std::string path = record_path(commit_record_file(common().console_number, each));
-    return std::ranges::none_of(clears,
-                                [&](const host::ClearedRecord& cleared) {
-                                  return cleared.name == path;
-                                }) &&
+    return std::ranges::none_of(
+               clears, [&](const host::ClearedRecord& cleared) { return cleared.name == path; }) &&
            !is_taken(path);
   };
   while (which < kCommitRecordExtensions.size() && !is_usable(which)) ++which;

@@ -106,8 +106,9 @@ class RestoreRun {
     dialogue_.on_progress(entry.code, RestoreState::restoring);
     FileName name;
     if (locate_company_file(selection_.company, entry, name) != Result::ok) return Fetched::failed;
-    if (const auto lies = link_leading_nowhere(name.path())) {
-      show_error(Result::not_found, format_to_buffer("%s leads to\n%s", name.name, *lies));
+    // Nothing is ever made in the place of a link that leads to nothing.
+    if (const std::string link = link_to_nothing_of(name.path()); !link.empty()) {
+      show_error(Result::link_to_nothing, link);
       return Fetched::failed;
     }
     if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);

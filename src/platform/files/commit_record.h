@@ -11,10 +11,10 @@
 //     synced. Power cut: the same; the next program deletes the staging file, if it is there,
 //     and the work files that it names.
 //  3. The record is given its name by a rename that replaces nothing, and the system folder is
-//     synced, once, for both names. A rename that the host cannot make without replacing is a link and an unlink: a
-//     cut between the two leaves both names on one file, and the staging name is then simply
-//     dropped. From here the commit only goes forward. A record under its name is complete: one
-//     that is not has been damaged since, and is judged as one that cannot be judged.
+//     synced, once, for both names. A rename that the host cannot make without replacing is a link
+//     and an unlink: a cut between the two leaves both names on one file, and the staging name is
+//     then simply dropped. From here the commit only goes forward. A record under its name is
+//     complete: one that is not has been damaged since, and is judged as one that cannot be judged.
 //  4. Each work file is renamed over the file that its target leads to, and the targets' folders
 //     are synced. Power cut: each file either still waits in its work file (a rename not yet on
 //     the disk comes back undone) or has its new contents in place; the recovery renames those

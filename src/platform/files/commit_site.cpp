@@ -67,7 +67,8 @@ std::string link_to_nothing(const std::string& name) {
   }
   if (status != std::errc::no_such_file_or_directory) return {};
   // A folder on the way may be the link that leads nowhere.
-  for (std::size_t end = name.find('/', 1); end != std::string::npos; end = name.find('/', end + 1)) {
+  for (std::size_t end = name.find('/', 1); end != std::string::npos;
+       end = name.find('/', end + 1)) {
     std::string folder = name.substr(0, end);
     struct stat facts {};
     if (lstat(folder.c_str(), &facts) != 0 || !S_ISLNK(facts.st_mode) ||
@@ -123,7 +124,8 @@ std::vector<std::string> put_in_place(std::span<const Placement> placements) {
   for (const std::string& folder : folders_of(places)) {
     if (sync_folder_of(folder).ok()) continue;
     for (const Placement& each : placements) {
-      if (folder_of(each.lies) == folder && std::ranges::find(not_done, each.target) == not_done.end())
+      if (folder_of(each.lies) == folder &&
+          std::ranges::find(not_done, each.target) == not_done.end())
         not_done.push_back(each.target);
     }
   }

@@ -68,7 +68,8 @@ std::string comparable_path(const std::string& path);
 /// The folder of `path`, up to its last separator.
 std::string folder_of(const std::string& path);
 
-/// The name of `path` within its folder. Either separator ends a folder, as the system spells names.
+/// The name of `path` within its folder. Either separator ends a folder, as the system spells
+/// names.
 std::string name_in_folder(std::string_view path);
 
 /// The folders of `paths`, each once.

@@ -12,7 +12,9 @@ namespace korvo::host {
 Status disk_of(std::string_view name, Disk& disk) {
   std::string path, lies;
   if (Status status = resolve_name(name, path); !status.ok()) return status;
-  if (Status status = where_file_lies(path, lies); !status.ok()) return status;
+  // A link to a file that is not there still leads to a folder, where one is.
+  if (Status status = where_file_lies(path, lies); !status.ok() && status != kLeadsNowhere)
+    return status;
   std::error_code failed;
   std::filesystem::path folder = std::filesystem::canonical(folder_of(lies) + ".", failed);
   if (failed) return static_cast<std::errc>(failed.value());

@@ -19,7 +19,8 @@ std::vector<std::string> put_in_place_again(std::span<const Placement> placement
     if (std::ranges::find(not_done, each.target) == not_done.end()) continue;
     // Where the rename was made, only its folder's sync failed.
     const bool is_renamed = each.work.empty() || !is_there(each.work);
-    again.push_back({.target = each.target, .work = is_renamed ? "" : each.work, .lies = each.lies});
+    again.push_back(
+        {.target = each.target, .work = is_renamed ? "" : each.work, .lies = each.lies});
   }
   return put_in_place(again);
 }
@@ -116,7 +117,8 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   std::vector<Placement> placements = {
       {.target = exchanges.front().path_, .work = {}, .lies = exchanges.front().lies_}};
   for (const Exchange& exchange : exchanges.subspan(1))
-    placements.push_back({.target = exchange.path_, .work = exchange.work_path_, .lies = exchange.lies_});
+    placements.push_back(
+        {.target = exchange.path_, .work = exchange.work_path_, .lies = exchange.lies_});
   not_done = put_in_place(placements);
   if (!not_done.empty()) not_done = put_in_place_again(placements, not_done);
   if (!not_done.empty()) {

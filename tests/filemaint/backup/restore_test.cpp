@@ -303,7 +303,7 @@ TEST_F(Restore, ADataFileWhoseLinkLeadsNowhereIsNamedWithWhereItLeads) {
   fs::create_symlink(lies, "DATA/KVGL0104.DAT");
   const auto before = company_files();
   EXPECT_EQ(restore(), RunEnd::incomplete);
-  EXPECT_THAT(messages, shown(Result::not_found, "KVGL0104.DAT leads to\n" + lies));
+  EXPECT_THAT(messages, shown(Result::link_to_nothing, "DATA/KVGL0104.DAT -> " + lies));
   EXPECT_EQ(company_files(), before);
   EXPECT_EQ(fs::read_symlink("DATA/KVGL0104.DAT"), lies);
 }

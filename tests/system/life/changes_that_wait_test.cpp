@@ -348,13 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
                        file.write("\xFF\xFF\xFF\xFF", 4);
                      },
                      false},
-        RecordDamage{"CutToThreeBytes", [](const std::string& record) { fs::resize_file(record, 3); },
-                     false},
-        RecordDamage{"CutInItsMiddle",
-                     [](const std::string& record) {
-                       fs::resize_file(record, fs::file_size(record) / 2);
-                     },
-                     false},
+        RecordDamage{"CutToThreeBytes",
+                     [](const std::string& record) { fs::resize_file(record, 3); }, false},
+        RecordDamage{
+            "CutInItsMiddle",
+            [](const std::string& record) { fs::resize_file(record, fs::file_size(record) / 2); },
+            false},
         RecordDamage{"NameInLowerCase",
                      [](const std::string& record) {
                        fs::rename(record, fs::path(record).parent_path() / "commit00.rec");
