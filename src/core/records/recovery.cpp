@@ -259,12 +259,15 @@ Findings recover_all() {
 /// would have said.
 void tell_closings() {
   // Once a program has started on a station: its message names the program that tells it.
-  if (!common().station_defined || identity().version.empty()) return;
+  static bool is_telling = false;
+  if (!common().station_defined || identity().version.empty() || is_telling) return;
+  const bool was_telling = std::exchange(is_telling, true);
   for (const host::ClosingMessage& closing : std::exchange(untold_closings, {})) {
     common().message_shown = false;  // Each is a message of its own program's end.
     std::ignore =
         show_error(Location::commit, static_cast<Result>(closing.message), closing.insert);
   }
+  is_telling = was_telling;
 }
 
 Result refusal_for(host::Verdict verdict) {
@@ -360,21 +363,32 @@ Result finish_commits_then_check(const std::string& name, Use use) {
   tell_closings();
   if (waiting_commits.empty()) return Result::ok;
   const std::string path = comparable_name(name);
-  for (const Waiting& commit : waiting_commits) {
-    if (is_overruled(commit)) continue;
+  const bool is_work_file = is_commit_work_file_name(host::name_in_folder(path));
+  // Told of after the search, from a copy: a message reads its file, and so checks again.
+  enum class Need { none, file, work_file, what_it_may_name } need = Need::none;
+  const auto found = std::ranges::find_if(waiting_commits, [&](const Waiting& commit) {
+    need = Need::none;
+    if (is_overruled(commit)) return false;
     if (holds(commit.targets, path)) {
-      if (use == Use::reading && lets_read(commit)) continue;
-      return refuse(commit);
+      if (use == Use::reading && lets_read(commit)) return false;
+      need = Need::file;
+    } else if (holds(commit.awaited, path)) {
+      need = Need::work_file;
+    } else if (!commit.found.is_whole && use == Use::writing && may_name(commit, path)) {
+      need = is_work_file ? Need::work_file : Need::what_it_may_name;
     }
-    if (holds(commit.awaited, path)) return refuse_work_file(commit, path);
-    if (!commit.found.is_whole && use == Use::writing && may_name(commit, path)) {
-      if (is_commit_work_file_name(host::name_in_folder(path)))
-        return refuse_work_file(commit, path);
-      // Told here, since the caller may take the refusal of a file that it did not look for as
-      // a file that is not there.
-      const Result refusal = refuse(commit);
-      return show_error(Location::commit, refusal, host::name_in_folder(path));
-    }
+    return need != Need::none;
+  });
+  if (found == waiting_commits.end()) return Result::ok;
+  const Waiting commit = *found;
+  switch (need) {
+    case Need::none: break;
+    case Need::file: return refuse(commit);
+    case Need::work_file: return refuse_work_file(commit, path);
+    case Need::what_it_may_name:
+      // Told here, since the caller may take the refusal of a file that it did not look for as a
+      // file that is not there.
+      return show_error(Location::commit, refuse(commit), host::name_in_folder(path));
   }
   return Result::ok;
 }
