@@ -9,12 +9,12 @@
 namespace korvo {
 
 bool hold_company_dictionary(const CompanyId& id, OpenFile& file, CompanyRecord& record) {
-  const FileName name = company_dictionary_file(id);
-  Result result = as_company_result(open_record_file(name, OpenMode::exclusive, file));
-  if (result == Result::ok) result = read_record(record, kCompanyRecordNumber, file);
-  if (result != Result::ok) {
+  const Result opened = open_record_file(company_dictionary_file(id), OpenMode::exclusive, file);
+  CompanyFailure failure = company_failure(id, opened);
+  if (opened == Result::ok) failure.result = read_record(record, kCompanyRecordNumber, file);
+  if (failure.result != Result::ok) {
     file.reset();
-    show_error(result, name.name);
+    show_error(failure.result, failure.insert);
     return false;
   }
   print_at(kCompanyNameRow, kSelectionColumn, Attr::high, "%-30.30s", record.name);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "core/base/format.h"
+#include "core/base/text.h"
 #include "core/process/state.h"
 #include "platform/names.h"
 #include "platform/system.h"
@@ -104,8 +106,12 @@ inline FileName shrink_list_file(const std::string& folder) { return {folder, "W
 /// The records of a station's commits of several files, and the names under which each is written
 /// before it is given its own. A commit takes the first that is free and that it does not clear,
 /// so that changes that wait, of one company or two, hold up no other work of the station.
-inline constexpr std::array<std::string_view, 3> kCommitRecordExtensions = {"REC", "CLR", "RC2"};
-inline constexpr std::array<std::string_view, 3> kCommitStagingExtensions = {"TMP", "CLT", "TM2"};
+inline constexpr std::array<std::string_view, 3> kCommitRecordExtensions = {"REC", "RC1", "RC2"};
+inline constexpr std::array<std::string_view, 3> kCommitStagingExtensions = {"TMP", "TM1", "TM2"};
+/// What an earlier release called the second record and its staging name. Such a record is still
+/// finished, but no commit makes one now.
+inline constexpr std::string_view kEarlierSecondRecordExtension = "CLR";
+inline constexpr std::string_view kEarlierSecondStagingExtension = "CLT";
 
 inline FileName commit_record_file(int console = common().console_number, size_t which = 0) {
   return {user_folder(), format_to_buffer("COMMIT%02d.", console) +
@@ -116,11 +122,54 @@ inline FileName commit_staging_file(int console = common().console_number, size_
                              std::string(kCommitStagingExtensions.at(which))};
 }
 
-/// Whether `name` is a record's.
+/// The name that every record and staging file fits, in any case.
+inline constexpr std::string_view kCommitFilePattern = "COMMIT??.*";
+
+/// Whether `name`, in any case, is a record's.
 inline bool is_commit_record_name(std::string_view name) {
-  return std::ranges::any_of(kCommitRecordExtensions, [&](std::string_view extension) {
+  const auto fits = [&](std::string_view extension) {
     return host::matches_pattern(name, "COMMIT??." + std::string(extension));
+  };
+  return std::ranges::any_of(kCommitRecordExtensions, fits) || fits(kEarlierSecondRecordExtension);
+}
+
+/// Whether `name`, in any case, is a staging file's; `record` is then the name that it is to have.
+inline bool is_commit_staging_name(std::string_view name, std::string& record) {
+  const auto fits = [&](std::string_view extension) {
+    return host::matches_pattern(name, "COMMIT??." + std::string(extension));
+  };
+  const auto with = [&](std::string_view extension) {
+    record = std::string(name.substr(0, name.size() - extension.size())) + std::string(extension);
+    return true;
+  };
+  for (size_t which = 0; which < kCommitStagingExtensions.size(); ++which) {
+    if (fits(kCommitStagingExtensions[which])) return with(kCommitRecordExtensions[which]);
+  }
+  return fits(kEarlierSecondStagingExtension) && with(kEarlierSecondRecordExtension);
+}
+
+/// The company ("KVAP01") whose dictionary, layouts or data file `name` (without a folder, in any
+/// case) is; empty for any other name.
+inline std::string company_of_file_name(std::string_view name) {
+  constexpr size_t kBaseLength = 8;  // Application, company and part.
+  constexpr std::string_view kExtension = ".DAT";
+  if (name.size() != kBaseLength + kExtension.size() ||
+      !host::matches_pattern(name.substr(kBaseLength), kExtension))
+    return {};
+  const std::string part = upper_case_string(name.substr(kBaseLength - 2, 2));
+  const bool is_digits = std::all_of(part.begin(), part.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
   });
+  if (!is_digits && part != "DS" && part != "FR" && part != "PL") return {};
+  return upper_case_string(name.substr(0, kBaseLength - 2));
+}
+
+/// Whether `name`, without a folder and in any case, is one that the system gives the work file of
+/// a commit of several files.
+inline bool is_commit_work_file_name(std::string_view name) {
+  return host::matches_pattern(name, "*.NEW") ||
+         host::matches_pattern(name, shrink_work_file(0, "").name) ||
+         host::matches_pattern(name, shrink_work_file(1, "").name);
 }
 
 /// The file that is written beside `target` in order to replace it.

@@ -138,10 +138,12 @@ class DictionaryCreation {
 
 }  // namespace
 
-Result check_company_exists(const CompanyId& id) {
+CompanyFailure check_company_exists(const CompanyId& id) {
   const Result result = look_for(company_dictionary_file(id));
-  if (result == Result::ok) return Result::company_exists;
-  return result == Result::not_found ? Result::ok : result;
+  if (result == Result::ok) return {Result::company_exists, company_dictionary_file(id).name};
+  CompanyFailure failure = company_failure(id, result);
+  if (failure.result == Result::company_not_found) failure = {};
+  return failure;
 }
 
 TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request) {
@@ -158,7 +160,7 @@ TemplateCopyOutcome copy_dictionary_templates(const TemplateCopy& request) {
   if (result != Result::ok) return {result, fr_template};
 
   if (request.purpose == Purpose::new_company) {
-    result = check_company_exists(request.id);
+    result = check_company_exists(request.id).result;
     if (result != Result::ok) return {result, ds};
   }
 

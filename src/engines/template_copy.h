@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/base/result.h"
+#include "core/dictionary/company_dictionary.h"
 #include "core/file_names.h"
 
 namespace korvo {
@@ -39,8 +40,9 @@ struct [[nodiscard]] TemplateCopyOutcome {
   bool ok() const { return result == Result::ok; }
 };
 
-/// `ok` only when there is certainly no such company: `company_exists`, or what hinders the look.
-Result check_company_exists(const CompanyId& id);
+/// `ok` only when there is certainly no such company: `company_exists`, or what hinders the look,
+/// a DS.DAT that leads nowhere included.
+CompanyFailure check_company_exists(const CompanyId& id);
 
 /// FR.DAT and DS.DAT are put in place together, complete, or neither is: a company counts as
 /// installed once it has its DS.DAT. The application is not registered here.

@@ -38,7 +38,7 @@ inline Outcome outcome_in_dictionary(const CompanyId& id, Result result) {
 }
 
 /// How the fixer opens a company's files, alone or beside others. A run that only reads them
-/// (Diagnose) may read them also while a change of them cannot be judged.
+/// (Diagnose) may read them also while a change of them cannot be judged, or on a read-only disk.
 constexpr OpenMode opening_for(bool writes) {
   return writes ? OpenMode::exclusive : OpenMode::reading;
 }

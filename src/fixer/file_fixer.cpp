@@ -17,9 +17,10 @@ constexpr std::string_view kExemptModules = "FX IM RG MM CV";
 void start_fixer() {
   set_exempt_modules(kExemptModules);
   close_help_keys_by_escape_only();
+  // Named first, so that what the station's loading tells names the fixer.
+  set_program_identity({0, "File Fixer", "03.02", kFixerApplication});
   load_station_definition();
   common().program_name_buffer = run_name(kFixerApplication, 0);
-  set_program_identity({0, "File Fixer", "03.02", kFixerApplication});
   common().company_record.name = kMakerName;
   common().company_record.system_title = kMakerName;
   common().active_station.working_date = std::string_view();

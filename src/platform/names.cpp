@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -76,9 +75,6 @@ class FolderNames {
  private:
   static constexpr size_t kFolders = 4;
 
-  /// A folder changed this recently may change again within the same tick of its clock.
-  static constexpr std::chrono::milliseconds kSettled{50};
-
   struct Listing {
     bool describes(const struct stat& facts) const {
       return facts.st_dev == device && facts.st_ino == inode && same(facts.st_mtim, modified) &&
@@ -100,19 +96,20 @@ class FolderNames {
     timespec modified;
     timespec changed;
     std::unordered_map<std::string, std::string> spellings;
-    bool is_lasting = false;  ///< Read whole, and long enough after the folder last changed.
+    bool is_lasting = false;  ///< Read whole, and begun long enough after the folder changed.
   };
 
   static Listing list(const std::string& folder, const struct stat& facts) {
-    const auto started = std::chrono::system_clock::now().time_since_epoch();
-    const auto modified = std::chrono::seconds(facts.st_mtim.tv_sec) +
-                          std::chrono::nanoseconds(facts.st_mtim.tv_nsec);
+    // Every change of a folder, to its names or to its times, gives it a new change time, but one
+    // within the same tick of the file system's clock may give it the same. Judged before the
+    // names are read, since one may come while they are.
+    const bool is_settled = !is_recent(facts.st_ctim);
     Listing listing{facts.st_dev, facts.st_ino, facts.st_mtim, facts.st_ctim, {}};
     const auto every_name = [](const std::string&) { return true; };
     std::error_code error;
     for (std::string& name : entries_of(folder, every_name, error))
       listing.spellings.emplace(upper(name), std::move(name));
-    listing.is_lasting = !error && started - modified > kSettled;
+    listing.is_lasting = !error && is_settled;
     return listing;
   }
 

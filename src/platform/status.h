@@ -29,6 +29,8 @@ inline constexpr std::errc kBadDrive = std::errc::no_such_device;
 inline constexpr std::errc kEndOfFile = std::errc::no_message_available;
 /// A commit whose record is on the disk, some of whose files could not be put in place yet.
 inline constexpr std::errc kUnfinished = std::errc::operation_in_progress;
+/// A link, or a link that it leads to, leads to nothing: perhaps to a disk that is not mounted.
+inline constexpr std::errc kLeadsNowhere = std::errc::no_link;
 /// Another process commits through the same record.
 inline constexpr std::errc kCommitting = std::errc::connection_already_in_progress;
 

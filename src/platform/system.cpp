@@ -40,6 +40,12 @@ LocalTime local_time() {
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min};
 }
 
+bool is_recent(const timespec& time) {
+  constexpr std::time_t kSettledSeconds = 2;
+  timespec now{};
+  return clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - time.tv_sec < kSettledSeconds;
+}
+
 void pause(std::chrono::microseconds time) {
   show_console_if_due();
   std::this_thread::sleep_for(time);

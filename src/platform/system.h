@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ struct LocalTime {
   int year, month, day, hour, minute;
 };
 LocalTime local_time();
+
+/// Whether a file or folder whose time is `time` may yet change and keep that time. A file system
+/// may keep its times in whole seconds, so a time within the clock's last two seconds proves
+/// nothing yet.
+bool is_recent(const timespec& time);
 
 /// Sleeps, with the screen kept up to date.
 void pause(std::chrono::microseconds time);

@@ -73,7 +73,8 @@ Result show_company_name(const CompanyId& id, int row, int col) {
   CompanyRecord record;
   const Result result = read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record));
   if (result == Result::ok) print_at(row, col, Attr::high, "%-30.30s", record.name);
-  return show_error(as_company_result(result), company_dictionary_file(id).name);
+  const CompanyFailure failure = company_failure(id, result);
+  return show_error(failure.result, failure.insert);
 }
 
 void blank_field(const Field& field) { blank_at(field.row, field.col, field.length); }

@@ -10,6 +10,7 @@
 #include "core/records/replacement.h"
 #include "core/records/search.h"
 #include "harness/records.h"
+#include "support/read_only_disk.h"
 #include "support/site.h"
 
 namespace korvo::test {
@@ -49,6 +50,9 @@ TEST_F(RecordFile, FailuresHaveTheirResults) {
   files.pop_back();
   EXPECT_EQ(open_record_file("NONE", OpenMode::shared, extra), Result::not_found);
   EXPECT_EQ(open_record_file("B:A", OpenMode::shared, extra), Result::bad_path);
+  fs::create_symlink("LOOP", "LOOP");
+  EXPECT_EQ(open_record_file("LOOP", OpenMode::shared, extra), Result::link_loop);
+  EXPECT_EQ(create_record_file("LOOP", CreateMode::overwrite, extra), Result::link_loop);
 
   Record record{};
   EXPECT_EQ(read_record(record, 1, files[0]), Result::end_of_file);
@@ -56,6 +60,45 @@ TEST_F(RecordFile, FailuresHaveTheirResults) {
   EXPECT_EQ(read_record(record, 1 << 29, files[0]), Result::end_of_file) << "2^32 bytes in";
   const FileSizeLimit limit(16);
   EXPECT_EQ(write_record(record, 2, files[0]), Result::disk_full);
+}
+
+// A file on a disk mounted read-only, as a snapshot is, is read by any number of readers, and
+// whatever would write it is told of the disk. Only there does a reader share the file: elsewhere
+// it keeps out every writer, as every writer keeps it out.
+TEST_F(RecordFile, AFileOnAReadOnlyDiskIsReadAndNeverWritten) {
+  site.write("DATA/B.DAT", "writable");
+  for (const auto& [first, then] :
+       {std::pair{OpenMode::reading, OpenMode::shared}, {OpenMode::shared, OpenMode::reading}}) {
+    OpenFile holder, refused;
+    ASSERT_OK(open_record_file("DATA/B.DAT", first, holder));
+    EXPECT_EQ(open_record_file("DATA/B.DAT", then, refused), Result::file_in_use);
+  }
+
+  const ReadOnlyDisk disk;
+  if (!disk.refusal().empty()) GTEST_SKIP() << "a read-only mount needs root: " << disk.refusal();
+  std::ofstream(disk.writable("A.DAT")) << "01234567 and on!";
+  fs::create_symlink(disk.path("A.DAT"), "DATA/A.DAT");
+  OpenFile alone, beside;
+  ASSERT_OK(open_record_file("DATA/A.DAT", OpenMode::reading, alone));
+  ASSERT_OK(open_record_file("DATA/A.DAT", OpenMode::shared_reading, beside));
+  Record record{};
+  for (const Slot reader : {Slot(alone), Slot(beside)}) {
+    ASSERT_OK(read_record(record, 1, reader));
+    EXPECT_EQ(std::string(record.begin(), record.end()), " and on!");
+    EXPECT_EQ(write_record(record, 1, reader), Result::bad_handle);
+  }
+
+  OpenFile writer;
+  for (const auto mode : {OpenMode::shared, OpenMode::exclusive})
+    EXPECT_EQ(open_record_file("DATA/A.DAT", mode, writer), Result::read_only_disk);
+  for (const auto mode : {CreateMode::if_missing, CreateMode::overwrite, CreateMode::work})
+    EXPECT_EQ(create_record_file("DATA/A.DAT", mode, writer), Result::read_only_disk);
+  EXPECT_EQ(delete_record_file("DATA/A.DAT"), Result::read_only_disk);
+  EXPECT_EQ(Replacement().begin("DATA/A.DAT"), Result::read_only_disk);
+  // The same file, reached where it may be written, is not given to one who would hold it alone.
+  EXPECT_EQ(open_record_file(disk.writable("A.DAT"), OpenMode::exclusive, writer),
+            Result::file_in_use);
+  EXPECT_EQ(site.read("DATA/A.DAT"), "01234567 and on!");
 }
 
 TEST_F(RecordFile, EverySystemTypeKeepsItsLockContract) {

@@ -216,20 +216,28 @@ TEST_F(ShrinkTest, TakesTheRoomForItsWorkFilesBeforeItCopies) {
 }
 
 TEST_F(ShrinkTest, IsToldWhenAnotherStationShrinksACompanyInTheSameFolder) {
-  // The work files are named alike for every company: the file, its pair and the numbers' list.
-  for (const std::string work : {"WORK00.DAT", "WORK01.DAT", "WORKLIST.DAT"}) {
-    SCOPED_TRACE(work);
+  const auto expect_told = [&](const std::string& held, const std::string& named) {
+    SCOPED_TRACE(held);
     OpenFile other_station;
-    ASSERT_OK(create_record_file("DATA/" + work, CreateMode::overwrite, other_station));
+    ASSERT_OK(create_record_file(held, CreateMode::overwrite, other_station));
     ASSERT_OK(write_bytes(text_bytes("theirs"), 0, other_station));
     const auto before = all_files();
     const ShrinkOutcome outcome = shrink_data_file({kInventory, kItems});
     EXPECT_EQ(outcome.result, Result::shrink_in_folder);
-    EXPECT_EQ(outcome.file, "DATA\\" + work);
+    EXPECT_EQ(outcome.file, named);
     EXPECT_FALSE(outcome.passed_over);
     EXPECT_TRUE(all_files() == before);
     EXPECT_OK(delete_record_file(other_station));
-  }
+  };
+  // The work files are named alike for every company: the file, its pair and the numbers' list.
+  for (const std::string work : {"WORK00.DAT", "WORK01.DAT", "WORKLIST.DAT"})
+    expect_told("DATA/" + work, "DATA\\" + work);
+
+  // That of a file which is a link lies where the link leads.
+  const ScratchFolder other_disk;
+  std::filesystem::rename("DATA/KVIN0101.DAT", other_disk.path("KVIN0101.DAT"));
+  std::filesystem::create_symlink(other_disk.path("KVIN0101.DAT"), "DATA/KVIN0101.DAT");
+  expect_told(other_disk.path("WORK00.DAT"), other_disk.path("WORK00.DAT"));
 }
 
 TEST_F(ShrinkTest, PassesOverAFileThatDoesNotEndWhereItsHeaderSays) {

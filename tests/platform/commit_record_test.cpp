@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "harness/records.h"
 #include "harness/scratch.h"
@@ -99,7 +101,7 @@ TEST_F(CommitRecordTest, ACompleteRecordPutsEveryFileInPlace) {
 TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   {
     CommitRecord killed;
-    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
     killed.keep();
   }
   EXPECT_EQ(recover(), Verdict::finished);
@@ -107,11 +109,11 @@ TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "REC.TMP"}));
 
   CommitRecord next;
-  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, nullptr).ok());
+  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
   ASSERT_TRUE(next.complete().ok());
   EXPECT_FALSE(fs::exists("S/REC.TMP"));
   CommitRecord second;
-  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, nullptr), host::kCommitting);
+  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr), host::kCommitting);
   EXPECT_EQ(recover(), Verdict::live) << "held by its process";
   EXPECT_EQ(recovery.awaited, (std::vector<std::string>{"S/A.NEW", "S/B.NEW"}));
   ASSERT_TRUE(next.remove().ok());
@@ -160,6 +162,20 @@ TEST_F(CommitRecordTest, ADamagedRecordIsUndoneOnlyWhereNothingHadBegun) {
       }
     }
   }
+}
+
+// A count of files that damage has lowered hides the files after it, which may be in place
+// already: such a record is never undone as one whose commit never began.
+TEST_F(CommitRecordTest, ARecordWhoseCountWasLoweredIsNotUndone) {
+  leave_record("S/REC", entries);
+  fs::rename("S/B.NEW", "S/B");
+  std::string bytes = read("S/REC");
+  constexpr size_t kCountAt = 8;
+  bytes[kCountAt + 3] = 1;  // Of two.
+  write("S/REC", bytes);
+  EXPECT_EQ(recover(), Verdict::stranded);
+  EXPECT_EQ(contents(), "old A, new B");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "REC"}));
 }
 
 // What a crash may have done to the site before the next program starts. A recovery judges the
@@ -272,6 +288,70 @@ TEST_F(CommitRecordTest, ALinkedFileIsReplacedWhereItLies) {
   EXPECT_EQ(listing(), kJustTheTargets);
 }
 
+// Every link of a chain is followed. One in the middle that goes missing leaves the change waiting,
+// names that link, and is never replaced by a file; put back, the change is finished through it.
+TEST_F(CommitRecordTest, AChainOfLinksWithAMissingLinkWaitsForIt) {
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  const std::string hop = other_disk.path("HOP"), real = other_disk.path("REAL");
+  write(real, "old A");
+  write(other_disk.path("A.NEW"), "new A");
+  fs::remove("S/A");
+  fs::remove("S/A.NEW");
+  fs::create_symlink("REAL", hop);
+  fs::create_symlink(hop, "S/A");
+  entries.front() = entry_of(other_disk.path("A.NEW"), "S/A");
+  leave_record("S/REC", entries);
+
+  fs::remove(hop);  // A disk remounted, or an administrator's slip.
+  EXPECT_EQ(recover(), Verdict::held);
+  EXPECT_EQ(recovery.links_to_nothing, std::vector<std::string>{"S/A -> " + hop});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(hop)));
+  EXPECT_EQ(read(real) + ", " + read("S/B"), "old A, old B");
+  EXPECT_EQ(read(other_disk.path("A.NEW")), "new A");
+
+  fs::create_symlink("REAL", hop);
+  EXPECT_EQ(recover(), Verdict::finished);
+  EXPECT_TRUE(fs::is_symlink(hop) && fs::is_symlink("S/A"));
+  EXPECT_EQ(contents(), "new A, new B");
+  EXPECT_FALSE(fs::exists(other_disk.path("A.NEW")));
+}
+
+// A restore that clears a stranded change of station 7 is killed between deleting that record and
+// its own. In the gap, station 7 names a new record of the same name for another change, puts its
+// first file in place and is killed. The restore's record, finished next, leaves that change alone,
+// which is then finished in its turn.
+TEST_F(CommitRecordTest, ALateClearLeavesANewerRecordOfTheSameNameAlone) {
+  leave_record("S/STUCK", entries);
+  const std::string stuck = read("S/STUCK");
+  const host::ClearedRecord chosen{
+      .name = "S/STUCK",
+      .was = host::identity_of_record(
+          std::span(reinterpret_cast<const std::uint8_t*>(stuck.data()), stuck.size()))};
+  {
+    CommitRecord restore;
+    ASSERT_TRUE(restore.begin("S/REC", "S/REC.TMP", entries, {chosen}, {}, nullptr).ok());
+    ASSERT_TRUE(restore.complete().ok());
+    fs::rename("S/A.NEW", "S/A");
+    fs::rename("S/B.NEW", "S/B");
+    fs::remove("S/STUCK");  // Its clear had begun.
+    restore.keep();
+  }
+  write("S/C", "old C");
+  write("S/D", "old D");
+  write("S/C.NEW", "new C");
+  write("S/D.NEW", "new D");
+  leave_record("S/STUCK", {entry_of("S/C.NEW", "S/C"), entry_of("S/D.NEW", "S/D")}, true);
+
+  EXPECT_EQ(recover(), Verdict::finished);
+  EXPECT_TRUE(fs::exists("S/STUCK"));
+  EXPECT_EQ(read("S/C") + ", " + read("S/D.NEW"), "new C, new D");
+  host::recover_commit("S/STUCK", site, recovery);
+  EXPECT_EQ(recovery.verdict, Verdict::finished);
+  EXPECT_EQ(contents() + ", " + read("S/C") + ", " + read("S/D"), "new A, new B, new C, new D");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
 // A copy of the site finishes its own commit, and the original's stays as it was.
 TEST_F(CommitRecordTest, ACopiedSiteFinishesItsOwnCommitAndLeavesTheOriginalAlone) {
   leave_record("S/REC", entries, true);
@@ -353,7 +433,7 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
   host::File target;
   ASSERT_TRUE(target.open("S/A", host::Sharing::exclusive).ok());
   CommitRecord record;
-  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, &target).ok());
+  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, {}, &target).ok());
   ASSERT_TRUE(record.complete().ok());
   struct stat facts {};
   ASSERT_EQ(stat("S/REC", &facts), 0);
@@ -363,15 +443,51 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
 }
 
 // A commit that replaces every file of one that cannot be finished clears its record, and the
-// work files that it left; nothing but a record in the folder of the one that clears it.
-TEST_F(CommitRecordTest, ARecordThatIsClearedGoesWithItsWorkFiles) {
+// work files that it left; nothing but a record in the folder of the one that clears it, and only
+// the record that it chose: one made since under the same name is another station's change.
+TEST_F(CommitRecordTest, OnlyTheRecordThatWasChosenIsCleared) {
   leave_record("S/STUCK", entries);
-  write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
-  host::clear_records(
-      std::array{std::string("S/A"), std::string("X/STUCK"), std::string("S/STUCK")}, "S/REC",
-      site);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));
-  EXPECT_EQ(contents(), "old A, old B");
+  const host::Contents chosen = host::identity_of_record(std::span(
+      reinterpret_cast<const std::uint8_t*>(read("S/STUCK").data()), read("S/STUCK").size()));
+  const std::vector<CommitEntry> newer = {entries.front()};
+  struct Case {
+    const char* record;
+    std::vector<CommitEntry> replaced;
+    std::function<void()> since;
+    std::optional<host::Contents> was;
+    bool is_cleared;
+  };
+  const std::vector<Case> cases = {
+      {"the record chosen", entries, [] {}, chosen, true},
+      {"a record made since under its name", entries,
+       [&] {
+         fs::remove("S/STUCK");
+         leave_record("S/STUCK", newer);
+       },
+       chosen, false},
+      {"a record of the earlier form that does not tell, whose files are replaced", entries, [] {},
+       std::nullopt, true},
+      {"a record of the earlier form that does not tell, whose files are not all replaced", newer,
+       [] {}, std::nullopt, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.record);
+    fresh_commit();
+    leave_record("S/STUCK", entries);
+    each.since();
+    write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
+    const std::string before = read("S/STUCK");
+    host::clear_records(std::array{host::ClearedRecord{.name = "X/STUCK", .was = each.was},
+                                   host::ClearedRecord{.name = "S/STUCK", .was = each.was}},
+                        "S/REC", each.replaced, site);
+    EXPECT_EQ(contents(), "old A, old B");
+    if (each.is_cleared) {
+      EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));
+    } else {
+      EXPECT_EQ(read("S/STUCK"), before);
+      EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "STUCK"}));
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "platform/names.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
+#include <fstream>
 #include <functional>
 
 #include "harness/scratch.h"
@@ -96,48 +101,89 @@ TEST_F(Names, PatternsFindPlainFilesIgnoringCase) {
   EXPECT_THAT(find_files("B:*"), ElementsAre());
 }
 
+/// Returns once no change made from now on can give these folders the change times that they
+/// have: two seconds of the clock after their last changes, for a file system whose times are
+/// whole seconds.
+void let_settle(const std::vector<std::string>& folders) {
+  const auto last_change = [](const std::string& folder) {
+    struct stat facts {};
+    EXPECT_EQ(stat(folder.c_str(), &facts), 0) << folder;
+    return facts.st_ctim.tv_sec;
+  };
+  time_t latest = 0;
+  for (const std::string& folder : folders) latest = std::max(latest, last_change(folder));
+  while (time(nullptr) < latest + 2) usleep(20'000);
+}
+
+std::string look_up(const std::string& name) {
+  std::string path;
+  EXPECT_TRUE(resolve_name(name, path).ok()) << name;
+  return path;
+}
+
 TEST_F(Names, ANameThatIsNotThereDoesNotCostAListingOfItsFolderEachTime) {
-  fs::last_write_time(folder.path("data"),
-                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  let_settle({folder.path("data")});
   FolderOpens opens(folder.path("data"));
   for (int time = 0; time < 5; ++time) {
-    for (const auto& [name, expected] :
-         {std::pair{"A:absent.dat", "data/ABSENT.DAT"}, {"A:MIXED.dat", "data/Mixed.dat"}}) {
-      std::string path;
-      EXPECT_TRUE(resolve_name(name, path).ok());
-      EXPECT_EQ(path, folder.path(expected));
-      opens.collect();
-    }
+    EXPECT_EQ(look_up("A:absent.dat"), folder.path("data/ABSENT.DAT"));
+    opens.collect();
+    EXPECT_EQ(look_up("A:MIXED.dat"), folder.path("data/Mixed.dat"));
+    opens.collect();
   }
   EXPECT_EQ(opens.count(), 1);
 }
 
+// On a disk whose times are whole seconds, a name that comes later in the same second leaves the
+// folder's times as they were: a listing taken in that second must not be kept.
+TEST_F(Names, AFolderThatChangedWithinTheLastSecondsIsListedAgain) {
+  const std::string data = folder.path("data");
+  const timespec whole_second{.tv_sec = time(nullptr) - 1, .tv_nsec = 0};
+  const timespec times[] = {whole_second, whole_second};
+  ASSERT_EQ(utimensat(AT_FDCWD, data.c_str(), times, 0), 0);
+  FolderOpens opens(data);
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(look_up("A:absent.dat"), folder.path("data/ABSENT.DAT"));
+    opens.collect();
+  }
+  EXPECT_EQ(opens.count(), 2);
+}
+
 TEST_F(Names, ANameInAnotherCaseIsFoundAfterItsFolderChanges) {
-  const std::string data = folder.path("data/");
   const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  const auto look_up = [] {
-    std::string path;
-    EXPECT_TRUE(resolve_name("A:late.dat", path).ok());
-    return path;
-  };
-  const std::pair<std::function<void()>, const char*> changes[] = {
-      {[&] { folder.write("data/Late.dat", ""); }, "Late.dat"},
-      {[&] { fs::rename(data + "Late.dat", data + "lATE.dat"); }, "lATE.dat"},
-      {[&] { fs::remove(data + "lATE.dat"); }, "LATE.DAT"},
-      {[&] {
+  const auto make = [](const std::string& file) { std::ofstream{file}; };
+  const struct {
+    const char* before;  ///< The file that the folder holds before the change, if any.
+    std::function<void(const std::string& data)> change;
+    const char* spelling;
+  } cases[] = {
+      {nullptr, [&](auto& data) { make(data + "/Late.dat"); }, "Late.dat"},
+      {"Late.dat", [](auto& data) { fs::rename(data + "/Late.dat", data + "/lATE.dat"); },
+       "lATE.dat"},
+      {"lATE.dat", [](auto& data) { fs::remove(data + "/lATE.dat"); }, "LATE.DAT"},
+      {nullptr,
+       [&](auto& data) {
          // Another folder in its place, with the same modification time.
-         fs::rename(folder.path("data"), folder.path("old"));
-         folder.write("data/laTe.dat", "");
+         fs::rename(data, data + ".old");
+         fs::create_directory(data);
+         make(data + "/laTe.dat");
          fs::last_write_time(data, an_hour_ago);
        },
        "laTe.dat"},
   };
-  for (const auto& [change, spelling] : changes) {
-    SCOPED_TRACE(spelling);
+  // A folder for each, so that all of them can be let settle at once.
+  std::vector<std::string> folders;
+  for (const auto& each : cases) {
+    const std::string& data = folders.emplace_back(folder.path(std::to_string(folders.size())));
+    fs::create_directory(data);
+    if (each.before) make(data + '/' + each.before);
     fs::last_write_time(data, an_hour_ago);
-    look_up();  // The folder as it was before the change.
-    change();
-    EXPECT_EQ(look_up(), data + spelling);
+  }
+  let_settle(folders);
+  for (const std::string& data : folders) look_up(data + "/late.dat");  // As it was before.
+  for (size_t i = 0; i < folders.size(); ++i) {
+    SCOPED_TRACE(cases[i].spelling);
+    cases[i].change(folders[i]);
+    EXPECT_EQ(look_up(folders[i] + "/late.dat"), folders[i] + '/' + cases[i].spelling);
   }
 }
 

@@ -106,6 +106,22 @@ TEST_F(TerminalStation, OnlyTheFirstMessageShowsAndOnlyItsInsertIsFilled) {
   EXPECT_EQ(common().program_name_buffer, "UTIL0002.OVR");
 }
 
+TEST_F(TerminalStation, AnInsertOfSeveralLinesTakesAWindowLineEach) {
+  const Source source("message 1 window\n  Not enough room.\n  %s\n  Make room.\n");
+  site.write("FILES/UTMESSAG.DAT", compile_messages(source));
+  push_back_key(' ');
+  const std::string bytes = show(
+      [] { show_error(Result::not_found, "For KVGL0101.DAT:\n100 bytes on /\n20 bytes on /mnt"); });
+  Screen window;  // As it is shown until the key closes it.
+  window.feed(bytes.substr(0, bytes.find("Touch any key")));
+  const std::optional<Position> first = window.find("For KVGL0101.DAT:");
+  ASSERT_TRUE(first) << window.screen();
+  const auto below = [&](int rows) { return Position{first->row + rows, first->column}; };
+  EXPECT_EQ(window.find("100 bytes on /"), below(1));
+  EXPECT_EQ(window.find("20 bytes on /mnt"), below(2));
+  EXPECT_EQ(window.find("Make room."), below(3));
+}
+
 TEST_F(TerminalStation, HelpPagesAndShowsItsKeyOnRequest) {
   std::string text = "topic 8 1 U 0\n";
   for (int line = 1; line <= 40; ++line) text += format_to_buffer("  line %d.\n", line);

@@ -36,8 +36,8 @@ Move check_templates(const CompanyId& id) {
 }
 
 Move check_company_is_new(const CompanyId& id) {
-  const Result result = check_company_exists(id);
-  return result == Result::ok ? Move::next() : reject(result, company_dictionary_file(id).name);
+  const CompanyFailure failure = check_company_exists(id);
+  return failure.result == Result::ok ? Move::next() : reject(failure.result, failure.insert);
 }
 
 void create_company(TemplateCopy request) {
@@ -56,6 +56,7 @@ void create_company(TemplateCopy request) {
 }
 
 void install_company() {
+  const ReplacedMessage not_found(Result::not_found, Result::not_found_in_setup);
   TemplateCopy request;
   CompanyId& id = request.id;
   CompanyRecord record;

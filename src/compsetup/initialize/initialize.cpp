@@ -123,6 +123,7 @@ class InitializeDialogue {
 void run_initialize_data_files() {
   constexpr int kSingleFile = 2;
   start_program({kProgram, "Initialize Data Files", "03.01"});
+  const ReplacedMessage not_found(Result::not_found, Result::not_found_in_setup);
   for (InitializeDialogue dialogue;;) {
     paint_selection_header();
     const int choice = run_select_line({"Initialize", "Single File"}, SelectType::program_menu);

@@ -20,6 +20,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     record_unreadable = 24,   ///< A commit's record of which nothing can be read.
     work_file_awaited = 30,   ///< A work file's name that a waiting commit of another file needs.
     across_disks = 45,        ///< A work file on another disk than the file it replaces.
+    link_to_nothing = 53,     ///< A file's link leads to nothing, as to a disk not mounted.
     disk_full = 4,
     end_of_file = 5,
     record_locked = 6,
@@ -38,6 +39,8 @@ enum class [[nodiscard]] Result : std::int16_t{
     section_not_found = 36,
     file_not_described = 37,
     bad_description = 39,  ///< FR.DAT describes the file, or its folder, in a way that cannot work.
+    read_only_disk = 47,   ///< A file that would be written, or made, on a disk mounted read-only.
+    link_loop = 48,        ///< A name whose links lead round in a loop.
 
     // Entries and companies.
     not_a_number = 21,  ///< Or a value that does not fit its field.
@@ -50,7 +53,10 @@ enum class [[nodiscard]] Result : std::int16_t{
     negative_size = 61,
     invalid_entry = 62,
     bad_folder = 63,  ///< Or a variable that is reserved to the screen.
+    /// `not_found` in the programs that make a company's files, where its advice cannot help.
+    not_found_in_setup = 64,
     company_not_found = 66,
+    company_out_of_reach = 67,  ///< Its DS.DAT, through a link, leads to nothing.
     size_below_built = 302,
     program_jump_refused = 413,
 
@@ -62,6 +68,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     wrong_disk = 29,
     restore_needs_room = 38,   ///< For the new files beside the old: it names how much.
     backup_file_missing = 41,  ///< From the disk in the drive, and so perhaps from the backup.
+    other_backup = 49,         ///< A file or label of another backup run than disk 1.
     not_a_detail_file = 460,
     no_room_for_keys = 471,
     reorganize_and_relink = 474,

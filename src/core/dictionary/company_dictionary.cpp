@@ -1,6 +1,7 @@
 #include "core/dictionary/company_dictionary.h"
 
 #include "core/file_names.h"
+#include "core/records/probe.h"
 
 namespace korvo {
 
@@ -8,6 +9,14 @@ Result read_company_dictionary(const CompanyId& id, int32_t record, Bytes buffer
   OpenFile dictionary;
   const Result result = open_record_file(company_dictionary_file(id), mode, dictionary);
   return result == Result::ok ? read_record(buffer, record, dictionary) : result;
+}
+
+CompanyFailure company_failure(const CompanyId& id, Result opened) {
+  const FileName name = company_dictionary_file(id);
+  if (opened != Result::not_found) return {opened, name.name};
+  if (std::string link = link_to_nothing_of(name); !link.empty())
+    return {Result::company_out_of_reach, std::move(link)};
+  return {Result::company_not_found, name.name};
 }
 
 Result load_company_record(const CompanyId& id) {

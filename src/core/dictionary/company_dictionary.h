@@ -22,4 +22,14 @@ inline Result as_company_result(Result opened) {
   return opened == Result::not_found ? Result::company_not_found : opened;
 }
 
+/// Why a company's DS.DAT did not open, as a message tells it.
+struct CompanyFailure {
+  Result result = Result::ok;
+  std::string insert{};  ///< What the message names: the file, or its link that leads nowhere.
+};
+
+/// The same, told apart from a company that is not installed: one whose DS.DAT leads nowhere may
+/// be on a disk that is not mounted, and must not be taken for a new one.
+CompanyFailure company_failure(const CompanyId& id, Result opened);
+
 }  // namespace korvo

@@ -35,6 +35,9 @@ class ApplicationTable {
     }
   }
 
+  /// Once the change is on the disk: a program goes on from the company that it names.
+  Result sync() { return sync_record_file(file_); }
+
   bool lists(std::string_view application) const {
     return std::ranges::any_of(records_,
                                [&](auto& each) { return each.application == application; });
@@ -82,8 +85,9 @@ class ApplicationTable {
 template <class Change>
 Result change_table(Change change) {
   ApplicationTable table;
-  const Result result = table.take();
-  return result == Result::ok ? change(table) : result;
+  Result result = table.take();
+  if (result == Result::ok) result = change(table);
+  return result == Result::ok ? table.sync() : result;
 }
 
 }  // namespace

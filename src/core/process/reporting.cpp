@@ -9,6 +9,7 @@ namespace korvo {
 namespace {
 
 HeldMessages* innermost_hold = nullptr;
+ReplacedMessage* innermost_replacement = nullptr;
 
 }  // namespace
 
@@ -19,9 +20,10 @@ Reporter& reporter() {
 
 Reported show_error(Location location, Result message, std::string_view insert) {
   if (message == Result::ok || common().message_shown) return {message};
-  HeldMessages::show([location, message, text = std::string(insert)] {
-    if (!common().message_shown) reporter().show_message(location, message, text);
-  });
+  HeldMessages::show(
+      [location, shown = ReplacedMessage::shown_for(message), text = std::string(insert)] {
+        if (!common().message_shown) reporter().show_message(location, shown, text);
+      });
   return {message};
 }
 
@@ -35,6 +37,17 @@ void show_unknown_error(int operation, int error_number) {
 
 SilencedMessages::SilencedMessages() : was_shown_(std::exchange(common().message_shown, true)) {}
 SilencedMessages::~SilencedMessages() { common().message_shown = was_shown_; }
+
+ReplacedMessage::ReplacedMessage(Result message, Result instead)
+    : outer_(std::exchange(innermost_replacement, this)), message_(message), instead_(instead) {}
+ReplacedMessage::~ReplacedMessage() { innermost_replacement = outer_; }
+
+Result ReplacedMessage::shown_for(Result message) {
+  for (const ReplacedMessage* each = innermost_replacement; each; each = each->outer_) {
+    if (each->message_ == message) return each->instead_;
+  }
+  return message;
+}
 
 HeldMessages::HeldMessages() : outer_(std::exchange(innermost_hold, this)) {}
 HeldMessages::~HeldMessages() { innermost_hold = outer_; }

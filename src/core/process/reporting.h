@@ -50,6 +50,24 @@ class SilencedMessages {
   bool was_shown_;
 };
 
+/// While one lives, `show_error` shows `instead` in the place of `message`, whose advice does not
+/// fit the program that runs. Its caller still gets `message`.
+class ReplacedMessage {
+ public:
+  ReplacedMessage(Result message, Result instead);
+  ReplacedMessage(const ReplacedMessage&) = delete;
+  ReplacedMessage& operator=(const ReplacedMessage&) = delete;
+  ~ReplacedMessage();
+
+  /// What `show_error` shows for `message` now.
+  static Result shown_for(Result message);
+
+ private:
+  ReplacedMessage* outer_;
+  Result message_;
+  Result instead_;
+};
+
 /// Keeps messages back until `release`. A message waits for a key, and a wait may end the process,
 /// so none may come between writes that belong together, or while other stations wait for a lock.
 class HeldMessages {

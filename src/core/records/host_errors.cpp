@@ -23,9 +23,9 @@ std::optional<Result> naming_result(FileOperation operation, errc error) {
     case errc::not_a_directory: return Result::not_found;
     case errc::file_exists: return Result::already_exists;
     case host::kInUse: return Result::file_in_use;
+    case errc::read_only_file_system: return Result::read_only_disk;
     case errc::permission_denied:
     case errc::operation_not_permitted:
-    case errc::read_only_file_system:
     case errc::is_a_directory:
     case errc::text_file_busy:
       return operation == FileOperation::remove ? Result::not_found : Result::file_in_use;
@@ -33,8 +33,8 @@ std::optional<Result> naming_result(FileOperation operation, errc error) {
     case errc::too_many_files_open_in_system: return Result::too_many_files;
     case host::kBadDrive:
     case errc::cross_device_link:
-    case errc::filename_too_long:
-    case errc::too_many_symbolic_link_levels: return Result::bad_path;
+    case errc::filename_too_long: return Result::bad_path;
+    case errc::too_many_symbolic_link_levels: return Result::link_loop;
     default: return std::nullopt;
   }
 }

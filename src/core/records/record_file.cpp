@@ -19,11 +19,13 @@ Result take_slot(const std::string& name, Sharing sharing, Creation creation, Op
   if (slot == Slot::none) return Result::too_many_files;
 
   FileSlot& entry = file_slot(slot);
-  if (const host::Status status = entry.file.open(name, sharing, creation, naming); !status.ok()) {
+  const host::Status status = use == Use::reading
+                                  ? entry.file.open_for_reading(name, sharing)
+                                  : entry.file.open(name, sharing, creation, naming);
+  if (!status.ok()) {
     const bool creating = creation != Creation::never;
     return map_dos_error(creating ? FileOperation::create : FileOperation::open, status);
   }
-  if (use == Use::reading) entry.file.refuse_writes();
   entry.kind = FileSlot::Kind::single;
   entry.use_count = 1;
   file = OpenFile(slot);
@@ -69,6 +71,9 @@ Result create_record_file(const std::string& name, CreateMode mode, OpenFile& fi
 }
 
 Result delete_record_file(const std::string& name) {
+  // Nor may anybody delete what a half-done commit still needs.
+  if (auto refusal = finish_commits_then_check(name, Use::writing); refusal != Result::ok)
+    return refusal;
   return result_of(FileOperation::remove, host::remove_file(name));
 }
 

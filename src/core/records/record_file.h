@@ -11,7 +11,8 @@ enum class OpenMode {
   shared,
   exclusive,  ///< Reads are cached.
   /// Like `exclusive`, but every write is refused. Such an open is let through while a commit of
-  /// the file cannot be judged, so that the file can be kept as it is.
+  /// the file cannot be judged, so that the file can be kept as it is. On a read-only disk it
+  /// shares the file with other readers, and keeps out only what would hold it alone.
   reading,
   /// Like `reading`, beside other shared handles; every transfer goes to the host.
   shared_reading,

@@ -8,6 +8,8 @@
 
 #include "core/base/result.h"
 #include "core/file_names.h"
+#include "core/process/reporting.h"
+#include "platform/files/commit_record.h"
 #include "platform/files/commit_site.h"
 
 namespace korvo {
@@ -19,9 +21,11 @@ enum class Telling { quiet, tell };
 
 /// Finishes each commit at the site that a process which has ended left half done, and with
 /// `Telling::tell` tells of any that waits: one whose files the disk or another station keeps
-/// from being put in place, one that cannot be judged, one that names files that are not the
-/// site's own, and a record that this station may not take or cannot read. A commit whose
-/// process still runs is left alone.
+/// from being put in place, or a link that leads nowhere, one that cannot be judged, one that
+/// names files that are not the site's own, and a record that this station may not take or cannot
+/// read. A commit whose process still runs is left alone. Whatever the telling, a program that
+/// finishes a commit says what the commit's own program would have said at its end, once a station
+/// is loaded to say it on.
 Result finish_interrupted_commits(Telling telling = Telling::quiet);
 
 /// How a file is to be used.
@@ -30,8 +34,12 @@ enum class Use {
   writing,
 };
 
-/// Finishes the commits that can be finished, then gives the refusal, if any, for opening or
-/// making `name`: a commit that waits still needs it.
+/// Finishes the commits that can be finished, then gives the refusal, if any, for opening,
+/// making or deleting `name`: a commit that waits still needs it. A record that cannot be read
+/// whole may name more than can be read of it, so it keeps writers off every file of the companies
+/// that it names (of every company where it names none) and off every work file's name in the
+/// site's folders. A refusal whose message names the record, or a file other than `name`, has been
+/// shown.
 Result finish_commits_then_check(const std::string& name, Use use);
 
 /// While one lives, this process may write the files of a commit that was cut short and cannot
@@ -52,8 +60,8 @@ class ReplacingStrandedCommits {
 host::Site current_site();
 
 /// As the last check found them, the records of commits that cannot be finished and that a commit
-/// of `targets` (names of the files it replaces) makes obsolete.
-std::vector<std::string> records_to_clear(const std::vector<std::string>& targets);
+/// of `targets` (names of the files it replaces) makes obsolete, each as it was then.
+std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>& targets);
 
 /// The files' names for a message: without their folders, and as many as its line holds.
 std::string list_of_files(std::span<const std::string> paths);

@@ -11,12 +11,10 @@
 namespace korvo {
 namespace {
 
-Reported tell_unfinished(std::span<const std::string> paths) {
-  return show_error(Location::commit, Result::commit_unfinished, list_of_files(paths));
-}
-
 Result refusal_of(host::Status status, const std::string& failed) {
   if (status == host::kCommitting) return Result::station_committing;
+  if (status == host::kLeadsNowhere)
+    return show_error(Location::commit, Result::link_to_nothing, host::link_to_nothing(failed));
   if (status == std::errc::file_exists) return own_record_refusal();
   if (status == std::errc::cross_device_link) return show_error(Result::across_disks, failed);
   // A failure that no result stands for is the disk's, told of the file that it refused.
@@ -24,17 +22,25 @@ Result refusal_of(host::Status status, const std::string& failed) {
   return result == Result::io_error ? show_error(result, host::name_in_folder(failed)) : result;
 }
 
+/// Whether a record has the name `path` in any case, as one copied from elsewhere may have.
+bool is_taken(const std::string& path) {
+  std::string spelled;
+  return host::resolve_name(path, spelled).ok() && host::is_there(spelled);
+}
+
 /// Several go through this station's record, which also clears the records of commits that
 /// cannot be finished where this one replaces all of their files.
 Result commit_exchanges(std::span<host::Exchange> exchanges,
-                        const std::vector<std::string>& targets) {
-  const std::vector<std::string> clears =
-      exchanges.size() > 1 ? records_to_clear(targets) : std::vector<std::string>{};
+                        const std::vector<std::string>& targets, const Closing& closing) {
+  const std::vector<host::ClearedRecord> clears =
+      exchanges.size() > 1 ? records_to_clear(targets) : std::vector<host::ClearedRecord>{};
   // A record that a change which waits still holds, or that this commit clears, is passed over.
   size_t which = 0;
   const auto is_usable = [&](size_t each) {
     const std::string path = record_path(commit_record_file(common().console_number, each));
-    return std::ranges::find(clears, path) == clears.end() && !host::is_there(path);
+    return std::ranges::none_of(
+               clears, [&](const host::ClearedRecord& cleared) { return cleared.name == path; }) &&
+           !is_taken(path);
   };
   while (which < kCommitRecordExtensions.size() && !is_usable(which)) ++which;
   if (which == kCommitRecordExtensions.size()) return own_record_refusal();
@@ -44,9 +50,15 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
   std::vector<std::string> not_done;
   std::string failed;
   const host::Status status = host::Exchange::commit(
-      exchanges, {.record = record, .staging = staging, .clears = clears, .site = &site}, not_done,
-      failed);
-  if (status == host::kUnfinished) return tell_unfinished(not_done);
+      exchanges,
+      {.record = record,
+       .staging = staging,
+       .clears = clears,
+       .site = &site,
+       .closing = {.message = static_cast<uint16_t>(closing.message), .insert = closing.insert}},
+      not_done, failed);
+  if (status == host::kUnfinished)
+    return show_error(Location::commit, Result::commit_unfinished, list_of_files(not_done));
   return status.ok() ? Result::ok : refusal_of(status, failed);
 }
 
@@ -56,8 +68,8 @@ std::string work_file_for(const std::string& target, const std::string& work_nam
   std::string name = work_name.empty() ? replacement_name(target) : work_name;
   std::string path, lies;
   if (!host::resolve_name(target, path).ok() || !host::where_file_lies(path, lies).ok())
-    return name;  // Its creation tells why.
-  return host::folder_of(lies) + name.substr(name.find_last_of("/\\") + 1);
+    return name;  // Its creation or its commit tells why.
+  return host::folder_of(lies) + host::name_in_folder(name);
 }
 
 Result WorkFile::create(const std::string& name) {
@@ -85,7 +97,8 @@ Result Replacement::begin(const std::string& target) { return begin(target, {});
 
 Result Replacement::commit() { return commit_together(std::array{this}); }
 
-Result Replacement::commit_together(std::span<Replacement* const> replacements) {
+Result Replacement::commit_together(std::span<Replacement* const> replacements,
+                                    const Closing& closing) {
   std::vector<host::Exchange> exchanges;
   std::vector<std::string> targets;
   for (Replacement* each : replacements) {
@@ -94,7 +107,8 @@ Result Replacement::commit_together(std::span<Replacement* const> replacements) 
                            each->target_name_);
     targets.push_back(each->target_name_);
   }
-  if (auto result = commit_exchanges(exchanges, targets); result != Result::ok) return result;
+  if (auto result = commit_exchanges(exchanges, targets, closing); result != Result::ok)
+    return result;
 
   for (Replacement* each : replacements) {
     each->committed_ = each->work_.keep();
@@ -117,14 +131,15 @@ void ReplacementBatch::take_over(Replacement& replacement) {
   replacement.target_slot_ = Slot::none;
 }
 
-Result ReplacementBatch::commit() {
+Result ReplacementBatch::commit(const Closing& closing) {
   std::vector<host::Exchange> exchanges;
   std::vector<std::string> targets;
   for (Entry& entry : entries_) {
     exchanges.emplace_back(entry.work, entry.target, entry.name);
     targets.push_back(entry.name);
   }
-  if (auto result = commit_exchanges(exchanges, targets); result != Result::ok) return result;
+  if (auto result = commit_exchanges(exchanges, targets, closing); result != Result::ok)
+    return result;
   for (Entry& entry : entries_) std::ignore = entry.work.close();  // It is on the disk already.
   entries_.clear();
   return Result::ok;

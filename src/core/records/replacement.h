@@ -28,6 +28,13 @@ class WorkFile {
   OpenFile file_;
 };
 
+/// What the program of a commit of several files says at its end, so that the program that finishes
+/// the commit, should this process not, says it too.
+struct Closing {
+  Result message = Result::ok;
+  std::string insert{};
+};
+
 /// Where the work file `work_name` that replaces `target` is made: beside the file that the name
 /// `target` leads to, so that the rename stays on one disk and a link is kept. By default it is
 /// `replacement_name(target)`.
@@ -38,8 +45,9 @@ std::string work_file_for(const std::string& target, const std::string& work_nam
 ///
 /// Files replaced together are one commit, whose record lets the next program finish it should
 /// the process end half way; a failure before the record is complete leaves every file as it was.
-/// `commit_unfinished` tells of a commit that the disk kept from finishing: its files are then
-/// put in place by the next program, and the user has been told which ones wait.
+/// `commit_unfinished` tells of a commit that the disk kept from finishing, even once more right
+/// away: its files are then put in place by the next program, and the user has been told which
+/// ones wait.
 class Replacement {
  public:
   struct Options {
@@ -63,7 +71,8 @@ class Replacement {
   Result commit();
 
   /// All of them or, after a failure, none.
-  static Result commit_together(std::span<Replacement* const> replacements);
+  static Result commit_together(std::span<Replacement* const> replacements,
+                                const Closing& closing = {});
 
   /// After the commit, for a caller who goes on holding the file.
   OpenFile take_new_file() { return std::move(committed_); }
@@ -85,7 +94,7 @@ class ReplacementBatch {
   void take_over(Replacement& replacement);
 
   /// All of them or, after a failure, none.
-  Result commit();
+  Result commit(const Closing& closing = {});
 
  private:
   struct Entry {

@@ -9,12 +9,14 @@ namespace korvo {
 Result CompanyCodes::load_auth_code_record(const CompanyId& id) {
   const FileName dictionary = company_dictionary_file(id);
   name_ = dictionary.name;
-  Result result = as_company_result(open_record_file(dictionary, OpenMode::exclusive, file_));
+  const CompanyFailure failure =
+      company_failure(id, open_record_file(dictionary, OpenMode::exclusive, file_));
+  Result result = failure.result;
   if (result == Result::ok) result = read_record(company_, kCompanyRecordNumber, file_);
   if (result == Result::ok) result = read_record(locations_, kProgramLocationRecordNumber, file_);
   if (result == Result::ok) result = read_record(record_, kAuthorizationRecordNumber, file_);
   if (result != Result::ok) discard();
-  return show_error(result, name_);
+  return show_error(result, failure.insert);
 }
 
 void CompanyCodes::save() {

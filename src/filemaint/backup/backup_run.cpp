@@ -6,21 +6,6 @@
 namespace korvo {
 namespace {
 
-/// The last piece that was written on a disk. It tells this run's disks from those of an earlier
-/// backup, whose labels hold the same numbers.
-struct Fingerprint {
-  FileName file;
-  BackupHeader header;
-
-  bool is_in_drive() const {
-    OpenFile opened;
-    BackupHeader found;
-    return open_record_file(file, OpenMode::shared, opened) == Result::ok &&
-           read_record(found, 0, opened) == Result::ok &&
-           compare_bytes(bytes_of(found), bytes_of(header)) == 0;
-  }
-};
-
 class BackupRun {
  public:
   BackupRun(const BackupSelection& selection, const BackupDialogue& dialogue)
@@ -42,14 +27,13 @@ class BackupRun {
   }
 
  private:
-  int disk() const { return static_cast<int>(disks_.size()); }
-
   static bool succeeded(Result result, const FileName& file) {
     return show_error(result, file.name) == Result::ok;
   }
 
   /// An earlier backup of the file is not touched until the source has proved readable. The source
-  /// is only read, so a company whose change cannot be judged is saved as it is.
+  /// is only read, so a company whose change cannot be judged is saved as it is, and so is a file
+  /// on a read-only disk.
   bool back_up(const BackupFileEntry& entry) {
     FileName name;
     OpenFile source;
@@ -62,21 +46,20 @@ class BackupRun {
     dialogue_.on_start(entry.code);
 
     const FileName backup = selection_.backup_file(entry);
-    VolumeWriter writer(entry, source, records);
+    VolumeWriter writer(entry, source, records, stamp_);
     do {
-      const Result result = writer.write_piece(backup, disk() + 1);
+      const Result result = writer.write_piece(backup, disk_ + 1);
       if (!succeeded(result, writer.blames_source() ? name : backup)) return false;
-      if (const auto& header = writer.header()) disks_.back() = {backup, *header};
     } while (!writer.is_finished() && change_disk());
     return writer.is_finished();
   }
 
   bool change_disk() {
     if (!remove_outdated_files()) return false;
-    dialogue_.ask_for_disk(disk() + 1);  // A stray Escape must not waste the disks written so far.
+    dialogue_.ask_for_disk(disk_ + 1);  // A stray Escape must not waste the disks written so far.
     while (holds_filled_disk()) {
       show_error(Result::wrong_disk, backup_label_file(selection_.folder).name);
-      if (!dialogue_.ask_for_disk(disk() + 1)) return false;
+      if (!dialogue_.ask_for_disk(disk_ + 1)) return false;
     }
     return start_disk();
   }
@@ -93,23 +76,23 @@ class BackupRun {
     });
   }
 
+  /// The disks of an earlier backup have labels with the same numbers, but not this run's stamp.
   bool holds_filled_disk() const {
-    const int label = read_disk_label(selection_.folder).value_or(0);
-    if (label < 1 || label > disk()) return false;
-    const std::optional<Fingerprint>& fingerprint = disks_[label - 1];
-    return !fingerprint || fingerprint->is_in_drive();
+    const std::optional<DiskLabel> label = read_disk_label(selection_.folder);
+    return label && label->stamp == stamp_;
   }
 
   bool start_disk() {
-    disks_.emplace_back();
-    return succeeded(write_disk_label(selection_.folder, disk()),
+    ++disk_;
+    return succeeded(write_disk_label(selection_.folder, disk_, stamp_),
                      backup_label_file(selection_.folder));
   }
 
   const BackupSelection& selection_;
   const BackupDialogue& dialogue_;
+  const RunStamp stamp_ = new_run_stamp();
   BackupTable waiting_;
-  std::vector<std::optional<Fingerprint>> disks_;
+  int disk_ = 0;  ///< The number of the disk being written.
 };
 
 }  // namespace

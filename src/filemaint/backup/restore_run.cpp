@@ -6,6 +6,7 @@
 #include "engines/initializer.h"
 #include "filemaint/backup/live_files.h"
 #include "filemaint/backup/volume_reader.h"
+#include "platform/files/disk.h"
 
 namespace korvo {
 namespace {
@@ -63,7 +64,7 @@ class RestoreRun {
       if (fetched == Fetched::whole) continue;
 
       dialogue_.on_progress(entry.code, RestoreState::not_restored);
-      if (fetched == Fetched::quit || entry.code != kLayoutsCode) {
+      if (fetched == Fetched::quit || fetched == Fetched::mixed || entry.code != kLayoutsCode) {
         abandon();
         return RunEnd::incomplete;
       }
@@ -105,6 +106,11 @@ class RestoreRun {
     dialogue_.on_progress(entry.code, RestoreState::restoring);
     FileName name;
     if (locate_company_file(selection_.company, entry, name) != Result::ok) return Fetched::failed;
+    // Nothing is ever made in the place of a link that leads to nothing.
+    if (const std::string link = link_to_nothing_of(name.path()); !link.empty()) {
+      show_error(Result::link_to_nothing, link);
+      return Fetched::failed;
+    }
     if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);
 
     Replacement file;
@@ -173,7 +179,7 @@ class RestoreRun {
     } else if (show_error(flushed, name.name) != Result::ok) {
       return Fetched::failed;
     }
-    staged_bytes_ += length_of(file);
+    room_on(staged_, name).bytes += length_of(file);
     batch_.take_over(file);
     staged_codes_.push_back(code);
     if (blamed_.empty()) blamed_ = name.name;
@@ -220,7 +226,10 @@ class RestoreRun {
   /// Every file that came back, or after a failure none.
   bool commit() {
     if (staged_codes_.empty()) return true;
-    if (show_error(batch_.commit(), blamed_) != Result::ok) {
+    // The keys are rebuilt empty: should the commit be finished by another program, that says so.
+    const Closing closing{.message = Result::key_part_damaged,
+                          .insert = company_file(selection_.company, "??").name};
+    if (show_error(batch_.commit(closing), blamed_) != Result::ok) {
       abandon();
       return false;
     }
@@ -235,14 +244,40 @@ class RestoreRun {
       dialogue_.on_progress(code, RestoreState::not_restored);
   }
 
+  /// What the files that wait for the commit take on one disk.
+  struct Room {
+    host::Disk disk;
+    int64_t bytes = 0;
+  };
+
+  /// On the disk where the file lies, or would be made. One that cannot be told is named by the
+  /// file's folder.
+  static Room& room_on(std::vector<Room>& rooms, const FileName& name) {
+    host::Disk disk;
+    if (!host::disk_of(name.path(), disk).ok()) disk = {.mount_point = name.folder};
+    const auto found =
+        std::ranges::find(rooms, disk.device, [](const Room& room) { return room.disk.device; });
+    return found != rooms.end() ? *found : rooms.emplace_back(Room{disk});
+  }
+
   /// The old files stay until the commit, so the new ones need room of their own, all at once. Only
-  /// the files up to this one are known: the room is taken file by file.
+  /// the files up to this one are known: the room is taken file by file. The disk that lacks it
+  /// comes first.
   Fetched refuse_for_room(const FileName& name, Slot file) const {
-    const int64_t needed = staged_bytes_ + std::max(wanted_, length_of(file));
-    show_error(Result::restore_needs_room,
-               staged_bytes_ == 0 ? format_to_buffer("%ld bytes for %s", needed, name.name)
-                                  : format_to_buffer("%ld bytes for %s and the files before it",
-                                                     needed, name.name));
+    std::vector<Room> needed = staged_;
+    Room& short_of_room = room_on(needed, name);
+    short_of_room.bytes += std::max(wanted_, length_of(file));
+    const uint64_t short_disk = short_of_room.disk.device;
+    std::stable_partition(needed.begin(), needed.end(),
+                          [&](const Room& room) { return room.disk.device == short_disk; });
+    std::string lines = staged_.empty()
+                            ? format_to_buffer("For %s:", name.name)
+                            : format_to_buffer("For %s and the files before it:", name.name);
+    for (const Room& room : needed) {
+      lines += format_to_buffer("\n%ld bytes on %s", room.bytes, room.disk.mount_point);
+      if (needed.size() > 1 && &room == &needed.front()) lines += ", which has too little room";
+    }
+    show_error(Result::restore_needs_room, lines);
     return Fetched::failed;
   }
 
@@ -270,7 +305,7 @@ class RestoreRun {
   std::vector<int> staged_codes_;    ///< In the order in which they came back.
   std::vector<int> restored_files_;  ///< The data files among them.
   std::string blamed_;               ///< For a commit that fails.
-  int64_t staged_bytes_ = 0;         ///< The length of the files that wait for the commit.
+  std::vector<Room> staged_;         ///< The length of the files that wait for the commit, by disk.
   int64_t wanted_ = 0;               ///< The room that the file being restored takes.
 };
 

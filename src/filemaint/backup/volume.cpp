@@ -1,28 +1,57 @@
 #include "filemaint/backup/volume.h"
 
+#include <chrono>
+
 namespace korvo {
 namespace {
 
-using DiskLabel = LittleEndian<int16_t>;
+using DiskNumber = LittleEndian<int16_t>;
+
+/// Never 0, so that zeros, which a file holds where nothing was written, are no stamp.
+constexpr uint16_t check_of(uint32_t started, uint16_t fraction) {
+  const uint32_t mixed = (started ^ (uint32_t{fraction} * 0x10001U)) * 0x9E3779B1U;
+  return static_cast<uint16_t>((mixed >> 16) | 1);
+}
 
 }  // namespace
 
-Result write_disk_label(const std::string& folder, int disk) {
+RunStamp new_run_stamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now().time_since_epoch();
+  const auto second = floor<seconds>(now);
+  const auto started = static_cast<uint32_t>(second.count());
+  const auto fraction = static_cast<uint16_t>(duration_cast<nanoseconds>(now - second).count() *
+                                              65536 / nanoseconds(seconds(1)).count());
+  return {started, fraction, check_of(started, fraction)};
+}
+
+std::optional<RunStamp> stamp_in(const RunStamp& bytes) {
+  if (bytes.check != check_of(bytes.started, bytes.fraction)) return std::nullopt;
+  return bytes;
+}
+
+Result write_disk_label(const std::string& folder, int disk, const RunStamp& stamp) {
   OpenFile file;
   Result result = create_record_file(backup_label_file(folder), CreateMode::overwrite, file);
-  if (result == Result::ok) result = write_record(DiskLabel(static_cast<int16_t>(disk)), 0, file);
+  if (result == Result::ok) result = write_record(DiskNumber(static_cast<int16_t>(disk)), 0, file);
+  if (result == Result::ok) result = write_bytes(bytes_of(stamp), sizeof(DiskNumber), file);
   if (result == Result::ok) result = sync_record_file(file);
   return result == Result::ok ? result : Result::label_not_written;
 }
 
-std::optional<int> read_disk_label(const std::string& folder) {
+std::optional<DiskLabel> read_disk_label(const std::string& folder) {
   OpenFile file;
-  DiskLabel label;
+  DiskNumber disk;
+  RunStamp stamp;
+  int64_t size = 0;
   if (open_record_file(backup_label_file(folder), OpenMode::exclusive, file) != Result::ok ||
-      read_record(label, 0, file) != Result::ok) {
+      read_record(disk, 0, file) != Result::ok || record_file_size(size, file) != Result::ok) {
     return std::nullopt;
   }
-  return label.value();
+  // The label of an older backup ends with its number.
+  if (size < int64_t{sizeof(disk) + sizeof(stamp)}) return DiskLabel{disk};
+  if (read_bytes(bytes_of(stamp), sizeof(disk), file) != Result::ok) return std::nullopt;
+  return DiskLabel{disk, stamp_in(stamp)};
 }
 
 }  // namespace korvo

@@ -8,15 +8,16 @@ namespace korvo {
 namespace {
 
 /// How many bytes of records are written at a time.
-constexpr int64_t kRunBytes = 256 << 10;
+constexpr int64_t kPendingBytes = 256 << 10;
 
 /// Puts the pieces of one file together.
 class Assembly {
  public:
-  Assembly(const BackupFileEntry& entry, const RestoreTarget& target)
-      : entry_(entry), target_(target), slot_length_(slot_length_of(entry)) {}
+  Assembly(const BackupFileEntry& entry, const RestoreTarget& target,
+           const std::optional<RunStamp>& run)
+      : entry_(entry), target_(target), run_(run), slot_length_(slot_length_of(entry)) {}
 
-  /// `not_found` when the disk has no piece.
+  /// `not_found` when the disk has no piece, `other_backup` when its piece is of another run.
   Result add_piece(const FileName& backup, int disk) {
     OpenFile file;
     BackupHeader header;
@@ -39,9 +40,14 @@ class Assembly {
  private:
   Result read_header(Slot file, int disk, BackupHeader& header) {
     int64_t size = 0;
+    StampedHeader stored;
     if (auto result = record_file_size(size, file); result != Result::ok) return result;
-    if (size < int64_t{sizeof(header)}) return Result::bad_backup_file;
-    if (auto result = read_record(header, 0, file); result != Result::ok) return result;
+    if (size < int64_t{sizeof(stored)}) return Result::bad_backup_file;
+    if (auto result = read_record(stored, 0, file); result != Result::ok) return result;
+    // The header comes last, with the stamp: a piece without one was cut short, in whatever run.
+    if (is_filled_with(bytes_of(stored.header), 0)) return Result::bad_backup_file;
+    if (stamp_in(stored.stamp) != run_) return Result::other_backup;
+    header = stored.header;
 
     // A full disk also holds the slots that it gave up.
     const int64_t counted = (int64_t{header.last_slot} + 1) * slot_length_;
@@ -65,7 +71,7 @@ class Assembly {
         if (auto result = place(rest.first(slot_length_)); result != Result::ok) return result;
       }
     }
-    const Result result = write_run();
+    const Result result = write_pending();
     blames_target_ = result != Result::ok;
     return result;
   }
@@ -85,15 +91,15 @@ class Assembly {
         return Result::bad_backup_file;
       result = target_.prepare(counts_);
     } else if (number > next_record_) {
-      result = write_run();
+      result = write_pending();
       if (result == Result::ok)
         result = write_free_records({.record_length = entry_.record_length}, next_record_,
                                     number - 1, target_.file);
     }
     if (result == Result::ok) {
-      if (run_.empty()) run_start_ = number * std::ssize(record);
-      run_.insert(run_.end(), record.begin(), record.end());
-      if (std::ssize(run_) >= kRunBytes) result = write_run();
+      if (pending_.empty()) pending_start_ = number * std::ssize(record);
+      pending_.insert(pending_.end(), record.begin(), record.end());
+      if (std::ssize(pending_) >= kPendingBytes) result = write_pending();
     }
     blames_target_ = result != Result::ok;
     next_record_ = int64_t{number} + 1;
@@ -101,10 +107,11 @@ class Assembly {
     return result;
   }
 
-  /// The records placed since the last run was written, which follow one another.
-  Result write_run() {
-    const Result result = run_.empty() ? Result::ok : write_bytes(run_, run_start_, target_.file);
-    run_.clear();
+  /// The records placed since the last write, which follow one another.
+  Result write_pending() {
+    const Result result =
+        pending_.empty() ? Result::ok : write_bytes(pending_, pending_start_, target_.file);
+    pending_.clear();
     return result;
   }
 
@@ -117,6 +124,7 @@ class Assembly {
 
   const BackupFileEntry& entry_;
   const RestoreTarget& target_;
+  const std::optional<RunStamp>& run_;
   int64_t slot_length_;
   int32_t records_ = -1;
   FileHeader counts_;
@@ -125,32 +133,42 @@ class Assembly {
   bool passed_a_disk_ = false;
   bool is_whole_ = false;
   bool blames_target_ = false;
-  std::vector<Byte> run_;  ///< Written in one go, which spares the cache.
-  int64_t run_start_ = 0;
+  std::vector<Byte> pending_;  ///< Written in one go, which spares the cache.
+  int64_t pending_start_ = 0;
 };
 
 }  // namespace
 
 bool VolumeReader::insert_next_disk(const FileName* missing) {
   ++disk_;
+  const std::string label_name = backup_label_file(selection_.folder).name;
   while (ask_for_disk_(disk_)) {
-    const std::optional<int> label = read_disk_label(selection_.folder);
-    if (label == disk_) return true;
-    if (missing && label == disk_ - 1) {
+    const std::optional<DiskLabel> label = read_disk_label(selection_.folder);
+    if (!label) {
+      show_error(Result::label_not_read, label_name);
+      break;
+    }
+    // Disk 1 tells which run the backup is.
+    const bool is_of_run = disk_ == 1 || label->stamp == run_;
+    if (label->disk == disk_ && is_of_run) {
+      run_ = label->stamp;
+      return true;
+    }
+    if (label->disk == disk_) {
+      show_error(Result::other_backup, label_name);
+    } else if (missing && label->disk == disk_ - 1 && is_of_run) {
       is_missing_file_shown_ = true;
       show_error(Result::backup_file_missing, missing->name);
-      continue;
+    } else {
+      show_error(Result::wrong_disk, label_name);
     }
-    show_error(label ? Result::wrong_disk : Result::label_not_read,
-               backup_label_file(selection_.folder).name);
-    if (!label) break;
   }
   return false;
 }
 
 Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarget& target) {
   const FileName backup = selection_.backup_file(entry);
-  Assembly assembly(entry, target);
+  Assembly assembly(entry, target, run_);
   is_missing_file_shown_ = false;
   do {
     const Result result = assembly.add_piece(backup, disk_);
@@ -158,6 +176,11 @@ Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarge
       // The data files follow PL.DAT. Until one of them turns up, it may lie on a later disk.
       if (entry.code == kLayoutsCode && !assembly.is_begun() && holds_data_files())
         return Fetched::absent;
+    } else if (result == Result::other_backup) {
+      // Layouts that another run left are no part of a backup that was made without them.
+      if (entry.code == kLayoutsCode && !assembly.is_begun()) return Fetched::absent;
+      show_error(result, backup.name);
+      return Fetched::mixed;
     } else if (result == Result::disk_full && assembly.blames_target()) {
       return Fetched::no_room;
     } else if (result != Result::ok) {

@@ -1,5 +1,6 @@
 // Reads files back from the disks of a backup, which it asks for in their order. Nothing that a
-// disk says is believed until it has been checked against the file that it is for.
+// disk says is believed until it has been checked against the file that it is for, and against the
+// run that wrote disk 1.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@ enum class Fetched {
   whole,
   absent,   ///< The backup was made without PL.DAT.
   failed,   ///< The failure has been shown.
+  mixed,    ///< The file is of another backup run than disk 1. This has been shown.
   quit,     ///< No further disk is to be had.
   no_room,  ///< The target's disk is full. Nothing has been shown.
 };
@@ -51,6 +53,7 @@ class VolumeReader {
   BackupSelection selection_;
   std::function<bool(int disk)> ask_for_disk_;
   int disk_ = 0;
+  std::optional<RunStamp> run_;  ///< Of disk 1; nothing for a backup made before there were stamps.
   bool is_missing_file_shown_ = false;
 };
 

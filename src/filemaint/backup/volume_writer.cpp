@@ -9,11 +9,15 @@ constexpr int64_t kSlotsGivenUp = 5;
 
 }  // namespace
 
-VolumeWriter::VolumeWriter(const BackupFileEntry& entry, Slot source, int32_t records)
-    : entry_(entry), source_(source), records_(records), slot_length_(slot_length_of(entry)) {}
+VolumeWriter::VolumeWriter(const BackupFileEntry& entry, Slot source, int32_t records,
+                           const RunStamp& stamp)
+    : entry_(entry),
+      source_(source),
+      records_(records),
+      stamp_(stamp),
+      slot_length_(slot_length_of(entry)) {}
 
 Result VolumeWriter::write_piece(const FileName& backup, int next_disk) {
-  header_.reset();
   numbers_.clear();
   next_slot_ = first_numbered_slot_ = 1;
   OpenFile file;
@@ -87,10 +91,12 @@ Result VolumeWriter::give_up_disk(OpenFile& file, int64_t failed_slot, int next_
 /// Until this is written the header is all zeros, which no restore accepts. The slots go to the
 /// disk first, so that it never vouches for any that are not there.
 Result VolumeWriter::write_header(Slot file, int64_t last_slot, int continuation) {
-  header_ = {static_cast<int32_t>(last_slot), records_, static_cast<uint16_t>(slot_length_),
-             static_cast<int16_t>(continuation)};
+  const StampedHeader header{
+      {static_cast<int32_t>(last_slot), records_, static_cast<uint16_t>(slot_length_),
+       static_cast<int16_t>(continuation)},
+      stamp_};
   Result result = sync_record_file(file);
-  if (result == Result::ok) result = write_record(*header_, 0, file);
+  if (result == Result::ok) result = write_record(header, 0, file);
   return result == Result::ok ? sync_record_file(file) : result;
 }
 

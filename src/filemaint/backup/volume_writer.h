@@ -8,7 +8,7 @@ namespace korvo {
 class VolumeWriter {
  public:
   /// `records` is what `count_source_records` says of `source`.
-  VolumeWriter(const BackupFileEntry& entry, Slot source, int32_t records);
+  VolumeWriter(const BackupFileEntry& entry, Slot source, int32_t records, const RunStamp& stamp);
 
   /// Copies what is left into `backup`, which is closed and on the disk afterwards. A write that
   /// fails is a full disk and no failure: the rest is then left for `next_disk`.
@@ -18,9 +18,6 @@ class VolumeWriter {
 
   /// Whether the failure was one of reading the source.
   bool blames_source() const { return blames_source_; }
-
-  /// Of the last piece; nothing when the disk did not take a single slot.
-  const std::optional<BackupHeader>& header() const { return header_; }
 
  private:
   Result copy_slots(OpenFile& file, int next_disk);
@@ -32,6 +29,7 @@ class VolumeWriter {
   BackupFileEntry entry_;
   Slot source_;
   int32_t records_;
+  RunStamp stamp_;
   int64_t slot_length_;
   int64_t next_record_ = 0;
   int64_t next_slot_ = 1;
@@ -39,7 +37,6 @@ class VolumeWriter {
   std::vector<Byte> run_;
   std::vector<int32_t> numbers_;  ///< Of the records in the run, and in the few slots before it.
   int64_t first_numbered_slot_ = 1;
-  std::optional<BackupHeader> header_;
   bool blames_source_ = false;
 };
 

@@ -43,7 +43,10 @@ Step company_question(ReorganizeSelection& selection) {
     const CompanyId& id = selection.id;
     selection.file = kEveryMaster;
     if (selects_several(id)) return Move::finish();
-    if (load_company_record(id) == Result::ok) return Move::next();
+    const CompanyFailure failure = company_failure(id, load_company_record(id));
+    if (failure.result == Result::ok) return Move::next();
+    if (failure.result == Result::company_out_of_reach)
+      return reject(failure.result, failure.insert);
     return reject(Result::company_not_found, company_dictionary_file(id).name);
   };
   return company_step(selection.id, help(kReorganizeProgram, 2),

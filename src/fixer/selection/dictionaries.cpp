@@ -17,8 +17,8 @@ constexpr Field kProgramFolderField{
     .row = 15, .col = 1, .length = kLongestFolder, .starts_empty = true};
 constexpr int kFirstDataFile = 1;
 
-void report_fixer_file_error(Result error, const FileName& file) {
-  show_error(error, " - " + file.name);
+void report_fixer_file_error(Result error, std::string_view name) {
+  show_error(error, " - " + std::string(name));
 }
 
 void paint_folder_question(const Field& field, std::string_view subject, std::string_view utility) {
@@ -80,7 +80,7 @@ void create_company_dictionary(TemplateCopy& copy) {
   if (outcome.ok()) {
     clear_line(kMessageRow);
   } else if (!outcome.file.name.empty()) {
-    report_fixer_file_error(outcome.result, outcome.file);
+    report_fixer_file_error(outcome.result, outcome.file.name);
   }
 }
 
@@ -92,15 +92,17 @@ Result open_company_dictionary(Selection& selection) {
   Result result = read_company_dictionary(id, kCompanyRecordNumber, bytes_of(record),
                                           shared_opening_for(selection.writes()));
   if (result != Result::ok) {
-    report_fixer_file_error(as_company_result(result), company_dictionary_file(id));
-    return result;
+    const CompanyFailure failure = company_failure(id, result);
+    report_fixer_file_error(failure.result, failure.insert);
+    // One that leads nowhere is not missing: none may be made in its place.
+    return failure.result == Result::company_out_of_reach ? failure.result : result;
   }
   selection.company_name = record.name.view();
   print_at(kCompanyNameRow, kSelectionColumn, Attr::high, "%-30.30s", record.name);
 
   OpenFile file;
   result = open_file_dictionary(id, opening_for(selection.writes()), file, selection.dictionary);
-  report_fixer_file_error(result, file_dictionary_file(id));
+  report_fixer_file_error(result, file_dictionary_file(id).name);
   return result;
 }
 

@@ -24,10 +24,19 @@ Outcome outcome_in_work_file(Result result, const std::string& name) {
   return {result, name};
 }
 
+/// The work file `index` of a shrink of `target`. That of a file which is a link lies beside the
+/// file that the link leads to, and goes by its path there, so that a message names the folder
+/// where it is; any other keeps the name that the site gives it.
+std::string shrink_work_path(const FileName& target, int index) {
+  const std::string beside_name = shrink_work_file(index, target.folder).path();
+  const std::string beside_file = work_file_for(target, beside_name);
+  return beside_file == work_file_for(beside_name, beside_name) ? beside_name : beside_file;
+}
+
 /// The data file or its pair, and the work file that becomes it.
 struct ShrunkFile : SourceFile {
   Outcome begin(int index) {
-    work_name = shrink_work_file(index, name.folder).path();
+    work_name = shrink_work_path(name, index);
     return outcome_in_work_file(work.begin(name, {file, work_name}), work_name);
   }
 
@@ -230,7 +239,8 @@ class Shrink {
   Outcome commit() {
     map_.discard();  // So that nothing of the shrink stays beside the data, however it ends.
     for (ShrunkFile& file : files_) batch_.take_over(file.work);
-    return {batch_.commit(), files_.front().name.name};
+    // Should another program finish the commit, it asks for the keys and links to be rebuilt.
+    return {batch_.commit({.message = Result::reorganize_and_relink}), files_.front().name.name};
   }
 
   const ShrinkRequest& request_;

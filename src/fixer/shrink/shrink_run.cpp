@@ -43,6 +43,10 @@ void shrink_each_file(const Selection& selection, const std::vector<Company>& af
     if (!selection.is_master(*file)) continue;
     const ShrinkOutcome outcome =
         shrink_with_progress({selection.company, file->number(), affected});
+    if (outcome.result == Result::commit_unfinished) {
+      // It has been told which files wait; once they are in place, they are shrunk.
+      break;
+    }
     if (!show_failure(outcome)) {
       any_is_shrunk = true;
       const CompanyId id = selection.company.id();

@@ -10,7 +10,10 @@ namespace korvo::host {
 namespace {
 
 using Tag = std::array<std::uint8_t, 8>;
-constexpr Tag kTag = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '3'};
+constexpr Tag kTag = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '4'};
+/// The third form has the same digests, but knows a record that it clears by its name alone and
+/// has no closing message.
+constexpr Tag kThirdTag = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '3'};
 /// Earlier forms: the second, with another digest and with the work file's whole path, and the
 /// first, which knew its files by device and inode and cleared nothing.
 constexpr Tag kSecondTag = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '2'};
@@ -20,6 +23,7 @@ constexpr Tag kFirstTag = {'K', 'V', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr int kCountWidth = 4;   ///< Of files, or of records cleared.
 constexpr int kSizeWidth = 8;    ///< A length or a digest.
 constexpr int kLengthWidth = 2;  ///< A name's.
+constexpr int kMessageWidth = 2;
 constexpr int kSumWidth = 8;
 
 /// No commit names more files than would fill this many, so a count beyond it is damage.
@@ -33,6 +37,11 @@ void put(std::vector<std::uint8_t>& bytes, std::uint64_t value, int width) {
 void put(std::vector<std::uint8_t>& bytes, const std::string& text) {
   put(bytes, text.size(), kLengthWidth);
   bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+void put(std::vector<std::uint8_t>& bytes, const Contents& contents) {
+  put(bytes, static_cast<std::uint64_t>(contents.size), kSizeWidth);
+  put(bytes, contents.digest, kSizeWidth);
 }
 
 std::uint64_t checksum_of(Data bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
@@ -58,11 +67,28 @@ class Reader {
     return true;
   }
 
-  bool take(CommitEntry& entry) {
+  bool take(Contents& contents) {
     std::uint64_t size = 0;
-    if (!take(size, kSizeWidth) || !take(entry.contents.digest, kSizeWidth)) return false;
-    entry.contents.size = static_cast<std::int64_t>(size);
-    return take(entry.work) && take(entry.target);
+    if (!take(size, kSizeWidth) || !take(contents.digest, kSizeWidth)) return false;
+    contents.size = static_cast<std::int64_t>(size);
+    return true;
+  }
+
+  bool take(CommitEntry& entry) {
+    return take(entry.contents) && take(entry.work) && take(entry.target);
+  }
+
+  bool take(ClearedRecord& cleared, bool with_identity) {
+    if (!take(cleared.name)) return false;
+    if (!with_identity) return true;
+    return take(cleared.was.emplace());
+  }
+
+  bool take(ClosingMessage& closing) {
+    std::uint64_t message = 0;
+    if (!take(message, kMessageWidth) || !take(closing.insert)) return false;
+    closing.message = static_cast<std::uint16_t>(message);
+    return true;
   }
 
   std::size_t at() const { return at_; }
@@ -90,24 +116,30 @@ bool is_plausible(const CommitEntry& entry) {
 }  // namespace
 
 std::vector<std::uint8_t> encode_commit(const std::vector<CommitEntry>& entries,
-                                        const std::vector<std::string>& clears) {
+                                        const std::vector<ClearedRecord>& clears,
+                                        const ClosingMessage& closing) {
   std::vector<std::uint8_t> bytes(kTag.begin(), kTag.end());
   put(bytes, entries.size(), kCountWidth);
   for (const CommitEntry& entry : entries) {
-    put(bytes, static_cast<std::uint64_t>(entry.contents.size), kSizeWidth);
-    put(bytes, entry.contents.digest, kSizeWidth);
+    put(bytes, entry.contents);
     put(bytes, entry.work);
     put(bytes, entry.target);
   }
   put(bytes, clears.size(), kCountWidth);
-  for (const std::string& cleared : clears) put(bytes, cleared);
+  for (const ClearedRecord& cleared : clears) {
+    put(bytes, cleared.name);
+    put(bytes, cleared.was.value_or(Contents{}));
+  }
+  put(bytes, closing.message, kMessageWidth);
+  put(bytes, closing.insert);
   put(bytes, checksum_of(bytes), kSumWidth);
   return bytes;
 }
 
 CommitContents decode_commit(Data bytes) {
   CommitContents contents;
-  if (has_tag(bytes, kTag)) {
+  const bool is_third = has_tag(bytes, kThirdTag);
+  if (has_tag(bytes, kTag) || is_third) {
     contents.form = CommitContents::Form::current;
   } else if (has_tag(bytes, kSecondTag) || has_tag(bytes, kFirstTag)) {
     contents.form = CommitContents::Form::earlier;
@@ -130,13 +162,22 @@ CommitContents decode_commit(Data bytes) {
     return contents;
   }
   if (contents.entries.size() < count || !reader.take(cleared, kCountWidth)) return contents;
-  for (std::string name; contents.clears.size() < cleared && reader.take(name);)
-    contents.clears.push_back(name);
+  while (contents.clears.size() < cleared) {
+    ClearedRecord record;
+    if (!reader.take(record, !is_third)) break;
+    contents.clears.push_back(std::move(record));
+  }
+  if (contents.clears.size() < cleared || (!is_third && !reader.take(contents.closing)))
+    return contents;
   const std::size_t summed = reader.at();
+  contents.is_read_to_its_end = reader.take(sum, kSumWidth) && reader.at_end();
   contents.complete = contents.form == CommitContents::Form::current &&
-                      contents.clears.size() == cleared && reader.take(sum, kSumWidth) &&
-                      reader.at_end() && sum == checksum_of(bytes.first(summed));
+                      contents.is_read_to_its_end && sum == checksum_of(bytes.first(summed));
   return contents;
+}
+
+Contents identity_of_record(Data bytes) {
+  return {.size = static_cast<std::int64_t>(bytes.size()), .digest = checksum_of(bytes)};
 }
 
 }  // namespace korvo::host

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cctype>
+#include <iterator>
 #include <tuple>
 
 namespace korvo::host {
@@ -46,6 +47,11 @@ Status read_whole(File& record, std::vector<std::uint8_t>& bytes) {
   if (Status status = record.size(size); !status.ok()) return status;
   bytes.resize(static_cast<std::size_t>(std::min(size, kLongestRecord)));
   return record.read(bytes, 0);
+}
+
+std::string upper_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::string describe(Status status) { return std::make_error_code(status.error()).message(); }
@@ -102,6 +108,12 @@ bool is_refused_writing(Status status) {
          status == std::errc::read_only_file_system;
 }
 
+/// Whether nothing of the record is missing: it may name no file that could not be read.
+bool is_read_whole(const CommitContents& contents) {
+  return contents.complete ||
+         (contents.form == CommitContents::Form::earlier && contents.names_all_files);
+}
+
 /// Tells of a record that this process cannot take, from what can be read of it.
 void judge_untaken(std::string_view name, Status refusal, Recovery& recovery) {
   std::vector<std::uint8_t> bytes;
@@ -116,7 +128,14 @@ void judge_untaken(std::string_view name, Status refusal, Recovery& recovery) {
     recovery.verdict = Verdict::unreadable;
     recovery.reason = describe(read.ok() ? refusal : read);
   }
-  if (read.ok()) recovery.entries = decode_commit(bytes).entries;
+  if (read.ok()) {
+    const CommitContents contents = decode_commit(bytes);
+    recovery.entries = contents.entries;
+    recovery.is_whole = is_read_whole(contents);
+    recovery.identity = identity_of_record(bytes);
+  } else {
+    recovery.is_whole = false;
+  }
   // A live commit still needs every work file that is there; one that waits, those it names.
   recovery.awaited = awaited_work_files(recovery.entries, recovery.verdict == Verdict::live);
   if (recovery.verdict != Verdict::live) recovery.named.emplace_back(name);
@@ -132,10 +151,19 @@ void delete_work_file(const CommitEntry& entry) {
     std::ignore = work.remove();
 }
 
+/// Deletes those of the record's work files at the site that still hold what it has.
+void delete_work_files(const CommitContents& contents, const Site& site) {
+  if (contents.form != CommitContents::Form::current) return;
+  for (const CommitEntry& entry : contents.entries) {
+    if (is_sites_own(entry, site)) delete_work_file(entry);
+  }
+}
+
 /// Whether every file that the record names is there, each work file as recorded: the renames
-/// start only once a record is complete, so such a commit never began.
+/// start only once a record is complete, so such a commit never began. Its count of files is
+/// trusted only where the record reads to its last byte by it.
 bool never_began(const CommitContents& contents) {
-  return contents.form == CommitContents::Form::current && contents.names_all_files &&
+  return contents.form == CommitContents::Form::current && contents.is_read_to_its_end &&
          std::ranges::all_of(contents.entries, [](const CommitEntry& entry) {
            std::string path;
            Contents found;
@@ -164,6 +192,10 @@ bool judge(const std::vector<CommitEntry>& entries, std::vector<FileState>& stat
   } else if (std::ranges::find(states, FileState::unreached) != states.end()) {
     recovery.verdict = Verdict::held;
     recovery.named = targets_in(entries, states, FileState::unreached);
+    for (const std::string& target : recovery.named) {
+      if (std::string link = link_to_nothing(target); !link.empty())
+        recovery.links_to_nothing.push_back(std::move(link));
+    }
   }
   return recovery.verdict == Verdict::finished;
 }
@@ -185,30 +217,23 @@ void carry_out(const std::vector<CommitEntry>& entries, Recovery& recovery) {
   // Judged again under the hold, since another station may have changed a file meanwhile.
   if (!judge(entries, states, recovery)) return;
 
+  std::vector<Placement> placements;
   std::vector<std::string> not_done;
-  std::vector<std::string> places;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string lies;
     if (!where_file_lies(entries[i].target, lies).ok()) {
       not_done.push_back(entries[i].target);
       continue;
     }
-    places.push_back(lies);
     if (states[i] == FileState::done) {
       delete_work_file(entries[i]);  // A copy of what is in place, where it is still there.
-    } else if (std::rename((folder_of(lies) + entries[i].work).c_str(), lies.c_str()) != 0) {
-      not_done.push_back(entries[i].target);
+      placements.push_back({.target = entries[i].target, .work = {}, .lies = lies});
+    } else {
+      placements.push_back(
+          {.target = entries[i].target, .work = folder_of(lies) + entries[i].work, .lies = lies});
     }
   }
-  for (const std::string& folder : folders_of(places)) {
-    if (sync_folder_of(folder).ok()) continue;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      std::string lies;
-      if (where_file_lies(entries[i].target, lies).ok() && folder_of(lies) == folder &&
-          std::ranges::find(not_done, entries[i].target) == not_done.end())
-        not_done.push_back(entries[i].target);
-    }
-  }
+  std::ranges::move(put_in_place(placements), std::back_inserter(not_done));
   if (!not_done.empty()) {
     recovery.verdict = Verdict::held;
     recovery.named = not_done;
@@ -220,11 +245,25 @@ bool is_clearable(const std::string& cleared, std::string_view record, const Sit
          site.names_record(name_in_folder(cleared)) && cleared != record;
 }
 
+/// Whether `found`, read from the record `cleared` names, is the record that the commit chose.
+bool is_the_one_chosen(const ClearedRecord& cleared, Data found,
+                       std::span<const CommitEntry> replaced) {
+  if (cleared.was) return identity_of_record(found) == *cleared.was;
+  const auto is_replaced = [&](const CommitEntry& entry) {
+    return std::ranges::any_of(replaced, [&](const CommitEntry& each) {
+      return upper_case(name_in_folder(each.target)) == upper_case(name_in_folder(entry.target));
+    });
+  };
+  const CommitContents contents = decode_commit(found);
+  return !contents.entries.empty() && std::ranges::all_of(contents.entries, is_replaced);
+}
+
 }  // namespace
 
 Status CommitRecord::begin(std::string_view name, std::string_view staging,
                            const std::vector<CommitEntry>& entries,
-                           const std::vector<std::string>& clears, const File* rights_from) {
+                           const std::vector<ClearedRecord>& clears, const ClosingMessage& closing,
+                           const File* rights_from) {
   name_ = name;
   // Only the programs of one station share its record's names.
   if (const Status present = File().open(name, Sharing::exclusive); present == kInUse) {
@@ -239,8 +278,8 @@ Status CommitRecord::begin(std::string_view name, std::string_view staging,
   if (rights_from && rights_from->is_open()) {
     if (status = copy_access_rights(*rights_from, file_); !status.ok()) return status;
   }
-  if (status = file_.write(encode_commit(entries, clears), 0); !status.ok()) return status;
-  return file_.sync();
+  if (status = file_.write(encode_commit(entries, clears, closing), 0); !status.ok()) return status;
+  return file_.sync_contents();
 }
 
 Status CommitRecord::complete() {
@@ -268,12 +307,15 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
   std::vector<std::uint8_t> bytes;
   if (const Status status = read_whole(record, bytes); !status.ok()) {
     recovery.verdict = Verdict::unreadable;
+    recovery.is_whole = false;
     recovery.reason = describe(status);
     recovery.named.emplace_back(name);
     return;
   }
   const CommitContents contents = decode_commit(bytes);
   recovery.entries = contents.entries;
+  recovery.identity = identity_of_record(bytes);
+  recovery.is_whole = is_read_whole(contents);
   if (contents.entries.empty() && !contents.complete) {
     recovery.verdict = Verdict::unreadable;
     recovery.reason = "it is damaged";
@@ -302,15 +344,16 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
       recovery.awaited = awaited_work_files(contents.entries, false);
       return;
     }
-    for (const CommitEntry& entry : contents.entries) delete_work_file(entry);
+    delete_work_files(contents, site);
   } else {
     carry_out(contents.entries, recovery);
     if (recovery.verdict != Verdict::finished) {
       recovery.awaited = awaited_work_files(contents.entries, false);
       return;
     }
-    clear_records(contents.clears, name, site);
+    clear_records(contents.clears, name, contents.entries, site);
     recovery.cleared_others = !contents.clears.empty();
+    recovery.closing = contents.closing;
   }
   // Should the deletion fail, the next recovery finds every file in place, and deletes it then.
   std::string path;
@@ -324,13 +367,7 @@ void discard_unnamed_commit(std::string_view staging, std::string_view name, con
   struct stat named {};
   std::string path;
   const bool is_named = resolve_name(name, path).ok() && stat(path.c_str(), &named) == 0;
-  if (!is_named && read_whole(record, bytes).ok()) {
-    const CommitContents contents = decode_commit(bytes);
-    for (const CommitEntry& entry : contents.entries) {
-      if (contents.form == CommitContents::Form::current && is_sites_own(entry, site))
-        delete_work_file(entry);
-    }
-  }
+  if (!is_named && read_whole(record, bytes).ok()) delete_work_files(decode_commit(bytes), site);
   // Where the record has its name too, both names lead to one file, which is the record.
   if (is_named && resolve_name(staging, path).ok()) {
     std::ignore = unlink(path.c_str());
@@ -340,20 +377,19 @@ void discard_unnamed_commit(std::string_view staging, std::string_view name, con
   std::ignore = record.remove();
 }
 
-void clear_records(std::span<const std::string> clears, std::string_view record, const Site& site) {
+void clear_records(std::span<const ClearedRecord> clears, std::string_view record,
+                   std::span<const CommitEntry> replaced, const Site& site) {
   std::string folder;
-  for (const std::string& name : clears) {
-    if (!is_clearable(name, record, site)) continue;
+  for (const ClearedRecord& each : clears) {
+    if (!is_clearable(each.name, record, site)) continue;
     File cleared;
     std::vector<std::uint8_t> bytes;
-    if (!cleared.open(name, Sharing::exclusive).ok() || !read_whole(cleared, bytes).ok()) continue;
-    const CommitContents contents = decode_commit(bytes);
-    for (const CommitEntry& entry : contents.entries) {
-      if (contents.form == CommitContents::Form::current && is_sites_own(entry, site))
-        delete_work_file(entry);
-    }
+    if (!cleared.open(each.name, Sharing::exclusive).ok() || !read_whole(cleared, bytes).ok() ||
+        !is_the_one_chosen(each, bytes, replaced))
+      continue;
+    delete_work_files(decode_commit(bytes), site);
     std::ignore = cleared.remove();
-    std::ignore = resolve_name(name, folder);
+    std::ignore = resolve_name(each.name, folder);
   }
   if (!folder.empty()) std::ignore = sync_folder_of(folder);
 }

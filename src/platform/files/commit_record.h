@@ -7,27 +7,31 @@
 //  1. Each work file is written beside the file that its target's name leads to, synced, and
 //     then its folder is synced. Power cut: no record has its name; the targets are untouched.
 //     The work files stay until the same program runs again, which makes them anew.
-//  2. The whole record, checksum and all, is written under a staging name and synced. Power cut:
-//     the same; the next program deletes the staging file and the work files that it names.
+//  2. The whole record, checksum and all, is written under a staging name and its contents are
+//     synced. Power cut: the same; the next program deletes the staging file, if it is there,
+//     and the work files that it names.
 //  3. The record is given its name by a rename that replaces nothing, and the system folder is
-//     synced. A rename that the host cannot make without replacing is a link and an unlink: a
-//     cut between the two leaves both names on one file, and the staging name is then simply
-//     dropped. From here the commit only goes forward. A record under its name is complete: one
-//     that is not has been damaged since, and is judged as one that cannot be judged.
+//     synced, once, for both names. A rename that the host cannot make without replacing is a link
+//     and an unlink: a cut between the two leaves both names on one file, and the staging name is
+//     then simply dropped. From here the commit only goes forward. A record under its name is
+//     complete: one that is not has been damaged since, and is judged as one that cannot be judged.
 //  4. Each work file is renamed over the file that its target leads to, and the targets' folders
 //     are synced. Power cut: each file either still waits in its work file (a rename not yet on
 //     the disk comes back undone) or has its new contents in place; the recovery renames those
 //     that wait.
-//  5. The records that the commit clears are deleted, then the record itself, and the system
-//     folder is synced. Power cut: a record that comes back names files that are all in place,
-//     and the recovery deletes it.
+//  5. The records that the commit clears are deleted, each only where it is still the record
+//     that was chosen, then the record itself, and the system folder is synced. Power cut: a
+//     record that comes back names files that are all in place, and the recovery deletes it,
+//     leaving alone a record that another station has made since under a cleared name.
 //
 // A recovery trusts only what it finds on the disk. A file is named as the site names it
 // (relative where the site's folders are), so that a moved or copied site is finished where it
 // now lies, and known by its length and a digest of its contents. It first judges every file:
-// done where its target holds the recorded contents, waiting where its work file does. Only where
-// every file is one of the two does it take every target and rename those that wait; otherwise it
-// changes nothing and says why.
+// done where its target holds the recorded contents, waiting where its work file does, and not
+// judged at all where a link of its target's chain leads nowhere. Only where every file is done
+// or waits does it take every target and rename those that wait; otherwise it changes nothing and
+// says why. A record that cannot be read whole may name more than can be read of it: the caller
+// keeps writers off all that it may name.
 #pragma once
 
 #include <span>
@@ -55,25 +59,33 @@ enum class Verdict {
 struct Recovery {
   Verdict verdict = Verdict::finished;
   std::vector<CommitEntry> entries;  ///< All of it that could be read.
-  std::vector<std::string> named;    ///< The files that the user must hear of.
+  /// It could be read whole. One that could not may name more files than `entries`.
+  bool is_whole = true;
+  Contents identity;               ///< Of the record as it was read, for a commit that clears it.
+  std::vector<std::string> named;  ///< The files that the user must hear of.
+  /// Each link that leads to nothing, as "LINK -> WHERE", that keeps a file from its place.
+  std::vector<std::string> links_to_nothing;
   /// Host paths of the work files that hold contents it still needs.
   std::vector<std::string> awaited;
   std::string reason;           ///< Why it could not be taken or read.
   bool cleared_others = false;  ///< It was carried out, and deleted records that it clears.
+  /// What its program would have said at the end, for a commit that this recovery carried out.
+  ClosingMessage closing;
 };
 
 /// The record of a live commit: written whole, then named, then deleted.
 class CommitRecord {
  public:
   /// Writes the record under `staging`, held alone, with the group and permissions of
-  /// `rights_from` where that is open, and puts it on the disk. `kCommitting` while another
-  /// process holds a record of either name, and `file_exists` when one that nobody holds has
-  /// the name.
+  /// `rights_from` where that is open, and puts its contents on the disk. `kCommitting` while
+  /// another process holds a record of either name, and `file_exists` when one that nobody holds
+  /// has the name.
   Status begin(std::string_view name, std::string_view staging,
-               const std::vector<CommitEntry>& entries, const std::vector<std::string>& clears,
-               const File* rights_from);
+               const std::vector<CommitEntry>& entries, const std::vector<ClearedRecord>& clears,
+               const ClosingMessage& closing, const File* rights_from);
 
-  /// Gives the record its name, and puts the name on the disk.
+  /// Gives the record its name, and puts the name on the disk: the staging name never needs to
+  /// be there on its own.
   Status complete();
 
   /// Deletes the record once the commit has been carried out or undone, and puts that on the
@@ -98,7 +110,11 @@ void discard_unnamed_commit(std::string_view staging, std::string_view name, con
 
 /// Deletes the records `clears`, which a commit that has been carried out made obsolete, with
 /// those of their work files at the site that are still as they left them. Only records in the
-/// folder of `record`, the one that clears them, and with a record's name are touched.
-void clear_records(std::span<const std::string> clears, std::string_view record, const Site& site);
+/// folder of `record`, the one that clears them, and with a record's name are touched, and each
+/// only where it is still the record that was chosen: a record that has been made since under the
+/// same name is another station's change. A record that does not tell what it chose is known by
+/// its files: it is cleared only where they are all among `replaced`, the targets of the commit.
+void clear_records(std::span<const ClearedRecord> clears, std::string_view record,
+                   std::span<const CommitEntry> replaced, const Site& site);
 
 }  // namespace korvo::host

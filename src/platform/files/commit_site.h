@@ -20,13 +20,19 @@ struct Site {
   std::function<bool(std::string_view name)> names_record;
 };
 
-/// Where the file that `name` (a host path) names lies: its last name followed through links, so
-/// that a file is replaced where it lies and the link is kept. The file need not be there, but
-/// its folder must: `no_such_file_or_directory` otherwise, as for a link to a disk that is not
-/// mounted.
+/// Where the file that `name` (a host path) names lies: its last name followed through every link
+/// of a chain, so that a file is replaced where it lies and the link is kept. A name that is not
+/// there is a new file, whose folder must be there (`no_such_file_or_directory` otherwise); a link
+/// that leads to nothing is `kLeadsNowhere`, with `path` where it leads, since nothing may be made
+/// in its place: it may lead to a disk that is not mounted.
 Status where_file_lies(const std::string& name, std::string& path);
 
-/// The host path of an entry's work file, beside the file that its target leads to now.
+/// For a message: the link of the chain from `name` that leads to nothing, and where it leads, as
+/// "LINK -> WHERE"; empty where every link leads to something.
+std::string link_to_nothing(const std::string& name);
+
+/// The host path of an entry's work file, beside the file that its target leads to now, or would
+/// lead to where a link leads to nothing in a folder that is there.
 Status work_path_of(const CommitEntry& entry, std::string& path);
 
 /// A file of the site's: its target in one of the site's folders, and its work file with a work
@@ -43,14 +49,28 @@ enum class FileState {
 
 FileState state_of(const CommitEntry& entry);
 
+/// A file to be put in place: the file that `target` leads to, at `lies`, takes the work file at
+/// `work` by a rename, or is in place already where `work` is empty.
+struct Placement {
+  std::string target;
+  std::string work;
+  std::string lies;
+};
+
+/// Renames each work file over the file that it replaces, then puts the names in the targets'
+/// folders on the disk. The targets that may not hold their new contents yet are returned: those
+/// whose rename failed, and those in a folder whose sync failed.
+std::vector<std::string> put_in_place(std::span<const Placement> placements);
+
 /// `path` made absolute, with every link followed as far as it leads, for comparing names.
 std::string comparable_path(const std::string& path);
 
 /// The folder of `path`, up to its last separator.
 std::string folder_of(const std::string& path);
 
-/// The name of `path` within its folder.
-std::string name_in_folder(const std::string& path);
+/// The name of `path` within its folder. Either separator ends a folder, as the system spells
+/// names.
+std::string name_in_folder(std::string_view path);
 
 /// The folders of `paths`, each once.
 std::vector<std::string> folders_of(std::span<const std::string> paths);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -16,6 +15,7 @@
 #include <xxhash.h>
 
 #include "platform/files/xxh3_avx2.h"
+#include "platform/system.h"
 
 namespace korvo::host {
 namespace {
@@ -61,12 +61,6 @@ class Remembered {
  private:
   std::map<Identity, Contents> known_;
 };
-
-bool is_recent(const timespec& changed) {
-  constexpr std::int64_t kSettledSeconds = 2;
-  timespec now{};
-  return clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - changed.tv_sec < kSettledSeconds;
-}
 
 Remembered& remembered() {
   static Remembered files;

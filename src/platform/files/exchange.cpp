@@ -9,6 +9,23 @@
 #include "platform/names.h"
 
 namespace korvo::host {
+namespace {
+
+/// The disk may refuse for a moment only: what is not done is tried once more, at once.
+std::vector<std::string> put_in_place_again(std::span<const Placement> placements,
+                                            const std::vector<std::string>& not_done) {
+  std::vector<Placement> again;
+  for (const Placement& each : placements) {
+    if (std::ranges::find(not_done, each.target) == not_done.end()) continue;
+    // Where the rename was made, only its folder's sync failed.
+    const bool is_renamed = each.work.empty() || !is_there(each.work);
+    again.push_back(
+        {.target = each.target, .work = is_renamed ? "" : each.work, .lies = each.lies});
+  }
+  return put_in_place(again);
+}
+
+}  // namespace
 
 Exchange::Exchange(File& work, const File& target, std::string_view name)
     : work_(&work), target_(&target), name_(name) {}
@@ -80,8 +97,9 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
 
   failed = plan.record;
   CommitRecord record;
-  const std::vector<std::string> clears(plan.clears.begin(), plan.clears.end());
-  Status status = record.begin(plan.record, plan.staging, entries, clears, rights_from);
+  const std::vector<ClearedRecord> clears(plan.clears.begin(), plan.clears.end());
+  Status status =
+      record.begin(plan.record, plan.staging, entries, clears, plan.closing, rights_from);
   if (status.ok()) status = record.complete();
   if (!status.ok()) {
     std::ignore = record.remove();
@@ -96,26 +114,19 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
     return status;
   }
   failed.clear();
-  std::vector<std::string> places = {exchanges.front().lies_};
-  for (const Exchange& exchange : exchanges.subspan(1)) {
-    places.push_back(exchange.lies_);
-    if (std::rename(exchange.work_path_.c_str(), exchange.lies_.c_str()) != 0)
-      not_done.push_back(exchange.path_);
-  }
-  for (const std::string& folder : folders_of(places)) {
-    if (sync_folder_of(folder).ok()) continue;
-    for (const Exchange& exchange : exchanges) {
-      if (folder_of(exchange.lies_) == folder &&
-          std::ranges::find(not_done, exchange.path_) == not_done.end())
-        not_done.push_back(exchange.path_);
-    }
-  }
+  std::vector<Placement> placements = {
+      {.target = exchanges.front().path_, .work = {}, .lies = exchanges.front().lies_}};
+  for (const Exchange& exchange : exchanges.subspan(1))
+    placements.push_back(
+        {.target = exchange.path_, .work = exchange.work_path_, .lies = exchange.lies_});
+  not_done = put_in_place(placements);
+  if (!not_done.empty()) not_done = put_in_place_again(placements, not_done);
   if (!not_done.empty()) {
     record.keep();
     for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
     return kUnfinished;
   }
-  if (plan.site) clear_records(plan.clears, plan.record, *plan.site);
+  if (plan.site) clear_records(plan.clears, plan.record, entries, *plan.site);
   std::ignore = record.remove();  // One left behind names only files that are in place.
   for (Exchange& exchange : exchanges) exchange.finish();
   return {};

@@ -15,8 +15,9 @@ struct CommitPlan {
   std::string_view staging;  ///< Where it is written before it gets that name.
   /// Records of commits that could not be finished, which this one makes obsolete: they are
   /// deleted, with their work files, once it has been carried out.
-  std::span<const std::string> clears{};
+  std::span<const ClearedRecord> clears{};
   const Site* site = nullptr;  ///< Needed where there is something to clear.
+  ClosingMessage closing{};    ///< For the program that finishes it, should this process not.
 };
 
 /// Puts a finished work file in the place of its target by one rename. The work file lies beside

@@ -43,6 +43,15 @@ File::~File() {
 
 Status File::open(std::string_view name, Sharing sharing, Creation creation, Naming naming) {
   writes_refused_ = false;
+  return open_named(name, sharing, creation, naming);
+}
+
+Status File::open_for_reading(std::string_view name, Sharing sharing) {
+  writes_refused_ = true;
+  return open_named(name, sharing, Creation::never, Naming::system);
+}
+
+Status File::open_named(std::string_view name, Sharing sharing, Creation creation, Naming naming) {
   if (Status status = resolve_name(name, path_, naming); !status.ok()) return status;
   for (;;) {
     if (Status status = open_descriptor(creation);
@@ -65,11 +74,16 @@ Status File::open(std::string_view name, Sharing sharing, Creation creation, Nam
 }
 
 Status File::open_descriptor(Creation creation) {
-  int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (creation != Creation::never) flags |= O_CREAT;
   if (creation == Creation::only_new || creation == Creation::afresh) flags |= O_EXCL;
   name_is_new_ = creation != Creation::never;
-  descriptor_ = ::open(path_.c_str(), flags, kNewFileMode);
+  reads_only_ = false;
+  descriptor_ = ::open(path_.c_str(), flags | O_RDWR, kNewFileMode);
+  if (!is_open() && errno == EROFS && writes_refused_) {
+    reads_only_ = true;
+    descriptor_ = ::open(path_.c_str(), flags | O_RDONLY);
+  }
   return is_open() ? Status() : Status::last();
 }
 
@@ -77,7 +91,9 @@ Status File::claim(Sharing sharing) {
   struct stat facts {};
   if (fstat(descriptor_, &facts) != 0) return Status::last();
   if (!S_ISREG(facts.st_mode)) return std::errc::permission_denied;
-  const short type = sharing == Sharing::shared ? F_RDLCK : F_WRLCK;
+  // A descriptor that only reads can take only a read lock. It has one only on a read-only disk,
+  // where nobody can open the file for writing, so no writer needs keeping out.
+  const short type = sharing == Sharing::shared || reads_only_ ? F_RDLCK : F_WRLCK;
   const Status status = set_lock(descriptor_, region(type, kShareByte, 1));
   return status == kLocked ? Status(kInUse) : status;
 }
@@ -130,6 +146,7 @@ Status File::give_name(std::string_view name) {
     std::ignore = unlink(path_.c_str());
   }
   path_ = std::move(path);
+  name_is_new_ = false;  // The folder is synced now.
   return sync_folder_of(path_);
 }
 
@@ -138,6 +155,7 @@ void File::swap(File& other) noexcept {
   std::swap(path_, other.path_);
   std::swap(name_is_new_, other.name_is_new_);
   std::swap(writes_refused_, other.writes_refused_);
+  std::swap(reads_only_, other.reads_only_);
   std::swap(cache_, other.cache_);
 }
 
@@ -181,10 +199,14 @@ Status File::measure(Contents& contents) {
 }
 
 Status File::sync() {
+  if (Status status = sync_contents(); !status.ok()) return status;
+  return std::exchange(name_is_new_, false) ? sync_folder_of(path_) : Status();
+}
+
+Status File::sync_contents() {
   if (Status status = flush(); !status.ok()) return status;
   show_console();
-  if (fsync(descriptor_) != 0) return Status::last();
-  return std::exchange(name_is_new_, false) ? sync_folder_of(path_) : Status();
+  return fsync(descriptor_) == 0 ? Status() : Status::last();
 }
 
 Status File::lock(std::int64_t offset, std::int64_t length) {

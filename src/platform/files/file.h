@@ -28,7 +28,7 @@ enum class Creation {
   afresh,
 };
 
-/// A file open for reading and writing.
+/// A file open for reading and writing, or for reading alone.
 ///
 /// Share modes and region locks are both open-file-description locks. They conflict between two
 /// handles of one process, outlive the close of another handle and vanish with a killed process.
@@ -53,8 +53,10 @@ class File {
   /// name on the disk. `file_exists` where one has.
   Status give_name(std::string_view name);
 
-  /// From now on every write is refused: the file is only read.
-  void refuse_writes() { writes_refused_ = true; }
+  /// Like `open` of a file that exists, for a use that only reads: every write is refused. On a
+  /// disk mounted read-only, where nobody can open the file for writing, it is opened for reading,
+  /// and an exclusive handle shares it with other readers, whom it cannot keep out.
+  Status open_for_reading(std::string_view name, Sharing sharing);
 
   void swap(File& other) noexcept;
 
@@ -79,6 +81,9 @@ class File {
   /// Returns once everything written, and the name of a new file, is on the disk.
   Status sync();
 
+  /// Returns once everything written is on the disk, whatever becomes of the name.
+  Status sync_contents();
+
   /// `kLocked` at once when another handle has locked any of these bytes.
   Status lock(std::int64_t offset, std::int64_t length);
   Status unlock(std::int64_t offset, std::int64_t length);
@@ -88,6 +93,7 @@ class File {
   friend class Exchange;
   friend Status copy_access_rights(const File& from, const File& to);
 
+  Status open_named(std::string_view name, Sharing sharing, Creation creation, Naming naming);
   Status open_descriptor(Creation creation);
   Status claim(Sharing sharing);
   bool name_leads_here() const;
@@ -97,6 +103,7 @@ class File {
   std::string path_;
   bool name_is_new_ = false;
   bool writes_refused_ = false;
+  bool reads_only_ = false;  ///< The host would not let the descriptor write.
   std::unique_ptr<FileCache> cache_;
 };
 

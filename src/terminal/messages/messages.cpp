@@ -74,19 +74,35 @@ void show_on_message_row(const Message& message) {
   print_at(clear_line(kMessageRow), 0, Attr::error, "\a%s", message_line(message));
 }
 
-std::string with_insert(std::string text, std::string_view insert) {
-  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, insert);
-  return text;
+/// The text with the insert in place. An insert of several lines takes a line of the window each.
+std::vector<std::string> with_insert(const std::vector<std::string>& text,
+                                     std::string_view insert) {
+  std::vector<std::string> lines;
+  for (std::string line : text) {
+    const size_t at = line.find("%s");
+    if (at == std::string::npos) {
+      lines.push_back(std::move(line));
+      continue;
+    }
+    size_t end = insert.find('\n');
+    lines.push_back(line.replace(at, 2, insert.substr(0, end)));
+    while (end != std::string_view::npos) {
+      const size_t start = end + 1;
+      end = insert.find('\n', start);
+      lines.emplace_back(insert.substr(start, end - start));
+    }
+  }
+  return lines;
 }
 
 /// False when the heap has no room for it.
 bool show_in_window(const Message& message, std::string_view insert) {
-  const auto block = HeapBlock::try_allocate((message.lines.size() + 2) * sizeof(WindowLine));
+  const std::vector<std::string> text = with_insert(message.lines, insert);
+  const auto block = HeapBlock::try_allocate((text.size() + 2) * sizeof(WindowLine));
   if (!block) return false;
 
   const std::span lines = block.as_array<WindowLine>();
-  auto line = lines.begin();
-  for (const std::string& text : message.lines) *line++ = with_insert(text, insert);
+  auto line = std::ranges::copy(text, lines.begin()).out;
   *line++ = repeat_char(horizontal_line(), WindowLine::kCapacity);
   *line = format_to_buffer("Message Number:%3d/%3d%c:   Program:%s%02d:    Version:%s:",
                            message.location, message.number, message.type, identity().application,

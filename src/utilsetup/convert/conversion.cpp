@@ -99,7 +99,8 @@ class CompanyConversion {
     if (result == Result::ok) result = write_file_dictionary(after_, replacement);
     if (result != Result::ok) return result;
     replacements_.take_over(replacement);
-    return replacements_.commit();
+    // Should another program finish the commit, it asks for the keys to be rebuilt.
+    return replacements_.commit({.message = Result::key_part_damaged});
   }
 
   const CompanyId& id_;

@@ -7,17 +7,27 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Backup = BackupFixture;
 
+// The label and each header bear the run's stamp, which is another in the next run.
 TEST_F(Backup, WritesALabelAndASlotForEachRecordInUse) {
   ASSERT_EQ(back_up(), RunEnd::complete);
-  EXPECT_EQ(site.read("FLOPPY/BACKUP.KVX"), "\1\0"s);
+  const std::string label = site.read("FLOPPY/BACKUP.KVX");
+  ASSERT_EQ(label.size(), 10);
+  EXPECT_EQ(label.substr(0, 2), "\1\0"s);
+  const auto started = load<BigEndian<uint32_t>>(text_bytes(label).subspan(2)).value();
+  EXPECT_NEAR(started, std::time(nullptr), 60);
   EXPECT_FALSE(fs::exists("FLOPPY/KVGL01PL.KVX"));
+  for (const char* part : {"DS", "FR", "04"})
+    EXPECT_EQ(volume(1, part).substr(12, 8), label.substr(2));
 
   const std::string slots = volume(1, "01");
   ASSERT_EQ(slots.size(), 61 * kSlot);
-  EXPECT_EQ(slots.substr(0, 12), "\0\0\0\x3C\0\0\0\x50\0\x24\0\0"s);
+  EXPECT_EQ(slots.substr(0, 20), "\0\0\0\x3C\0\0\0\x50\0\x24\0\0"s + label.substr(2));
   EXPECT_EQ(slots.substr(1 * kSlot, kSlot), "\0\0\0\0"s + accounts().substr(0, 32));
   EXPECT_EQ(slots.substr(4 * kSlot, kSlot), "\0\0\0\4"s + accounts().substr(4 * 32, 32));
   EXPECT_EQ(table()[2].backup_size, (59 + 3) * kSlot);
+
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  EXPECT_NE(site.read("FLOPPY/BACKUP.KVX").substr(2), label.substr(2));
 }
 
 TEST_F(Backup, CopiesTheCompanyDictionaryUpToItsLastRecord) {

@@ -1,7 +1,9 @@
+#include <functional>
 #include <set>
 
 #include "core/dictionary/path_table.h"
 #include "filemaint/backup/backup_fixture.h"
+#include "harness/mount_point.h"
 #include "harness/transfers.h"
 
 namespace korvo::test {
@@ -131,6 +133,99 @@ TEST_F(Restore, ADamagedVolumeIsNamedAndChangesNothing) {
   }
 }
 
+// A restore takes the files of one backup run, and refuses a disk that holds those of two: it says
+// which file is of another run and changes nothing. A backup from before there were stamps is
+// restored as it is, whatever its headers hold behind their twelve bytes.
+TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
+  const auto company = company_files();
+  const std::string records = accounts();
+  const auto put_company_back = [&] {
+    for (const auto& [name, bytes] : company_files()) {
+      if (!company.contains(name)) fs::remove(name);
+    }
+    for (const auto& [name, bytes] : company) site.write(name, bytes);
+  };
+  const auto remove_stamps = [&] {
+    fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+    // An older writer may leave there what the buffer held last: the end of a record.
+    for (const auto& file : fs::directory_iterator("FLOPPY")) {
+      const std::string name = file.path();
+      std::string bytes = site.read(name);
+      if (bytes.size() > 20) site.write(name, bytes.replace(12, 8, bytes, bytes.size() - 8));
+    }
+  };
+  struct Row {
+    const char* disks;
+    std::function<void()> make;
+    int disks_made;
+    std::optional<std::string> refused{};  ///< The file named; nothing for a restore that is whole.
+  };
+  const Row rows[] = {
+      {"a second run stopped at a file that another station holds",
+       [&] {
+         back_up();
+         add_record(open_file(kLedger, 4), {{7, "Later"}});
+         const OpenFile other_station = open_file(kLedger, 4);
+         back_up();
+       },
+       1, "KVGL0104.KVX"},
+      {"disk 2 of another run",
+       [&] {
+         back_up({}, {55 * kSlot});
+         const std::string other_label = site.read(drive.path(2, "BACKUP.KVX"));
+         back_up({}, {55 * kSlot});
+         site.write(drive.path(2, "BACKUP.KVX"), other_label);
+       },
+       2, "BACKUP.KVX"},
+      {"a stamped file beside a label without a stamp",
+       [&] {
+         back_up();
+         fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+       },
+       1, "KVGL01DS.KVX"},
+      {"a backup made before there were stamps",
+       [&] {
+         back_up({}, {55 * kSlot});
+         for (const int disk : {1, 2}) {
+           drive.insert(disk);
+           remove_stamps();
+         }
+       },
+       2},
+      {"layouts that an earlier run left beside a run without them",
+       [&] {
+         give_layouts();
+         back_up();
+         fs::remove("USER/KVGL01PL.DAT");
+         back_up();
+       },
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.disks);
+    put_company_back();
+    row.make();
+    const auto before = company_files();
+    messages.clear();
+    int asked = 0;
+    const auto each_disk_once = [&](int disk) {
+      if (disk <= asked || disk > row.disks_made) return false;
+      insert(asked = disk);
+      return true;
+    };
+    const RunEnd end = restore_files({kLedger, "A:"}, {.ask_for_disk = each_disk_once});
+    if (row.refused) {
+      EXPECT_EQ(end, RunEnd::incomplete);
+      EXPECT_THAT(messages, shown(Result::other_backup, *row.refused));
+      EXPECT_EQ(company_files(), before);
+    } else {
+      EXPECT_EQ(end, RunEnd::complete);
+      EXPECT_THAT(messages, testing::IsEmpty());
+      EXPECT_EQ(accounts(), records);
+    }
+  }
+}
+
 TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
   ASSERT_EQ(back_up(1, {25 * kSlot, 25 * kSlot}), RunEnd::complete);
   const auto before = company_files();
@@ -149,29 +244,49 @@ TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
   EXPECT_EQ(restore(1, 3), RunEnd::complete);
 }
 
+// The old files stay until the end, so the room needed is that of every new file so far, on the
+// disk of each.
 TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) {
   ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);  // File 1 goes on to disk 2.
-  const auto before = company_files();
-  int last_disk = 0;
-  std::set<RestoreState> states;
-  const RestoreDialogue dialogue{
-      .ask_for_disk =
-          [&](int disk) {
-            insert(last_disk = disk);
-            return true;
-          },
-      .on_progress = [&](int, RestoreState state) { states.insert(state); }};
-  // The old files stay until the end, so the room needed is that of every new file so far.
-  const size_t needed =
-      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
-  const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
-  EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
-  EXPECT_THAT(messages,
-              shown(Result::restore_needs_room,
-                    std::to_string(needed) + " bytes for KVGL0101.DAT and the files before it"));
-  EXPECT_EQ(last_disk, 1);
-  EXPECT_FALSE(states.contains(RestoreState::restored));
-  EXPECT_EQ(company_files(), before);
+  const std::string dictionary = std::to_string(site.read("USER/KVGL01DS.DAT").size());
+  const std::string file = std::to_string(site.read("DATA/KVGL0101.DAT").size());
+  const std::string both =
+      std::to_string(site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size());
+  const std::string here = mount_point_of(".");
+  const std::string heading = "For KVGL0101.DAT and the files before it:\n";
+  for (const bool is_linked : {false, true}) {
+    SCOPED_TRACE(is_linked);
+    const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+    const ScratchFolder other_disk;
+    if (is_linked) {
+      if (mount_point_of(other_disk.path()) == here) GTEST_SKIP() << "one disk holds both";
+      fs::copy_file("DATA/KVGL0101.DAT", other_disk.path("KVGL0101.DAT"));
+      fs::remove("DATA/KVGL0101.DAT");
+      fs::create_symlink(other_disk.path("KVGL0101.DAT"), "DATA/KVGL0101.DAT");
+    }
+    const auto before = company_files();
+    messages.clear();
+    int last_disk = 0;
+    std::set<RestoreState> states;
+    const RestoreDialogue dialogue{
+        .ask_for_disk =
+            [&](int disk) {
+              insert(last_disk = disk);
+              return true;
+            },
+        .on_progress = [&](int, RestoreState state) { states.insert(state); }};
+    const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
+    EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
+    EXPECT_THAT(
+        messages,
+        shown(Result::restore_needs_room,
+              is_linked ? heading + file + " bytes on " + mount_point_of(other_disk.path()) +
+                              ", which has too little room\n" + dictionary + " bytes on " + here
+                        : heading + both + " bytes on " + here));
+    EXPECT_EQ(last_disk, 1);
+    EXPECT_FALSE(states.contains(RestoreState::restored));
+    EXPECT_EQ(company_files(), before);
+  }
 }
 
 TEST_F(Restore, AFileThatIsNotOnTheDiskIsNamed) {
@@ -191,6 +306,19 @@ TEST_F(Restore, AFileThatIsNotOnTheDiskIsNamed) {
     EXPECT_THAT(messages, shown(Result::backup_file_missing, "KVGL0104.KVX"));
     EXPECT_EQ(company_files(), before);
   }
+}
+
+// As where the disk that it leads to is not mounted. The restore makes no file in its place.
+TEST_F(Restore, ADataFileWhoseLinkLeadsNowhereIsNamedWithWhereItLeads) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string lies = fs::absolute("GONE/KVGL0104.DAT");
+  fs::remove("DATA/KVGL0104.DAT");
+  fs::create_symlink(lies, "DATA/KVGL0104.DAT");
+  const auto before = company_files();
+  EXPECT_EQ(restore(), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::link_to_nothing, "DATA/KVGL0104.DAT -> " + lies));
+  EXPECT_EQ(company_files(), before);
+  EXPECT_EQ(fs::read_symlink("DATA/KVGL0104.DAT"), lies);
 }
 
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {

@@ -1,3 +1,4 @@
+#include "harness/mount_point.h"
 #include "support/company.h"
 #include "support/drive.h"
 
@@ -29,6 +30,24 @@ class BackupProgram : public SiteTest {
     Launch program = launch_utility(13);
     program.file_size_limit = 4000;
     return program;
+  }
+
+  /// The company's dictionaries and data files, and whatever a run leaves beside them.
+  std::map<std::string, std::string> company_files() const {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"USER", "DATA"}) {
+      for (const auto& file : fs::directory_iterator(folder)) {
+        if (!file.path().filename().string().starts_with("UTCONFIG"))
+          files[file.path()] = site.read(file.path().string());
+      }
+    }
+    return files;
+  }
+
+  void back_up_all() {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
   }
 
   testing::AssertionResult change_disk(Terminal& terminal, int disk) {
@@ -73,7 +92,10 @@ TEST_F(BackupProgram, ALostCompanyComesBackFromSeveralDisks) {
   EXPECT_TRUE(terminal.row_shows(12, "<== Restoration Complete."));
   EXPECT_EQ(terminal.row(23), "Restoration Process Complete");
   ASSERT_TRUE(terminal.press(kEnter));
+  // What is left to do, in the order of the operations guide.
   EXPECT_TRUE(terminal.shows("KVGL01??.DAT")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("Run Reorganize Data Files")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("run Relink Files (Utilities 14) next")) << terminal.picture();
 
   EXPECT_EQ(site.read("USER/KVGL01DS.DAT") + site.read("USER/KVGL01FR.DAT"), dictionaries);
   EXPECT_EQ(read_records(kLedger, 1), accounts);
@@ -110,22 +132,8 @@ TEST_F(BackupProgram, NothingIsCompleteWithoutItsHeaderOnTheDisk) {
 }
 
 TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
-  {
-    Terminal terminal(launch_utility(13));
-    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
-    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
-  }
+  back_up_all();
   add_record(open_file(kLedger, 4), {{7, "Later"}});
-  const auto company_files = [this] {
-    std::map<std::string, std::string> files;
-    for (const char* folder : {"USER", "DATA"}) {
-      for (const auto& file : fs::directory_iterator(folder)) {
-        if (!file.path().filename().string().starts_with("UTCONFIG"))
-          files[file.path()] = site.read(file.path().string());
-      }
-    }
-    return files;
-  };
   const auto before = company_files();
 
   // The old files and the new ones share the disk until the end: another disk would not do.
@@ -134,7 +142,8 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
   EXPECT_TRUE(terminal.shows("not enough room on the disk for the restore")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes for KVGL0101.DAT"))
+  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it:")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes on " + mount_point_of(".")))
       << terminal.picture();
   EXPECT_FALSE(terminal.shows("another")) << terminal.picture();
   ASSERT_TRUE(terminal.press(kEnter));
@@ -143,11 +152,7 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
 }
 
 TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
-  {
-    Terminal terminal(launch_utility(13));
-    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01", "A:", "A", "Y", ""}));
-    ASSERT_TRUE(terminal.shows("Backup Process Complete")) << terminal.picture();
-  }
+  back_up_all();
   fs::remove("FLOPPY/KVGL0104.KVX");
   const std::string entries = site.read("DATA/KVGL0104.DAT");
 
@@ -163,6 +168,35 @@ TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
   EXPECT_TRUE(terminal.row_shows(12, "<== Not Restored.")) << terminal.picture();
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
   EXPECT_EQ(site.read("DATA/KVGL0104.DAT"), entries);
+}
+
+// A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
+// file of it beside its own of the others. A restore from that disk names that file, and changes
+// nothing.
+TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
+  back_up_all();
+  add_record(open_file(kLedger, 1), {{5, "LATE"}, {6, 151}});
+  add_record(open_file(kLedger, 4), {{7, "Later"}});
+  fs::rename("DATA/KVGL0104.DAT", "KVGL0104.DAT");
+  {
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {"B", "KVGL", "01"}));
+    ASSERT_TRUE(terminal.shows("KVGL0104.DAT")) << terminal.picture();
+    ASSERT_TRUE(enter(terminal, {"", "A:", "A", "Y", ""}));
+    ASSERT_TRUE(terminal.shows("not found")) << terminal.picture();
+  }
+  fs::rename("KVGL0104.DAT", "DATA/KVGL0104.DAT");
+  const auto before = company_files();
+
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
+  EXPECT_TRUE(terminal.shows("This file is of another backup than the label of disk 1"))
+      << terminal.picture();
+  EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << terminal.picture();
+  ASSERT_TRUE(terminal.press(kEnter));
+  EXPECT_TRUE(terminal.row_shows(22, "Select-")) << terminal.picture();
+  EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
+  EXPECT_EQ(company_files(), before);
 }
 
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {

@@ -72,6 +72,91 @@ TEST_F(CompanyDataTest, AFailureBehindTheStatusLineIsShown) {
   EXPECT_FALSE(std::filesystem::exists("USER/KVGL01DS.DAT"));
 }
 
+// As when a disk that the company's files are linked to is not mounted, with or without a folder
+// to mount it on, or a link on the way to them is on it.
+TEST_F(CompanyDataTest, ACompanyWhoseDictionaryLeadsNowhereIsNotTakenForANewOne) {
+  namespace fs = std::filesystem;
+  const std::string gone = site.path("GONE/KVGL01DS.DAT");
+  const std::string empty = site.path("EMPTY/KVGL01DS.DAT");
+  fs::create_directories(site.path("EMPTY"));
+  fs::create_directories(site.path("HOP"));
+  fs::create_symlink(gone, site.path("HOP/KVGL01DS.DAT"));
+  const std::string hop = site.path("HOP/KVGL01DS.DAT");
+  const struct {
+    std::string link, named;  ///< The link in USER, and the one that the message names.
+  } cases[] = {{gone, "USER/KVGL01DS.DAT -> " + gone},
+               {empty, "USER/KVGL01DS.DAT -> " + empty},
+               {hop, hop + " -> "}};
+  for (const auto& [link, named] : cases) {
+    SCOPED_TRACE(link);
+    fs::create_symlink(link, "USER/KVGL01DS.DAT");
+    Terminal terminal(launch_utility(4));
+    ASSERT_TRUE(enter(terminal, {"I", "KVGL", "01"}));
+    EXPECT_SHOWS(terminal, "The company's dictionary is on a disk that is not there.");
+    EXPECT_SHOWS(terminal, named);
+    ASSERT_TRUE(terminal.press(kEnter));
+    EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+    EXPECT_FALSE(fs::exists("USER/KVGL01FR.DAT"));
+    EXPECT_FALSE(fs::exists(gone) || fs::exists(empty));
+    fs::remove("USER/KVGL01DS.DAT");
+  }
+
+  fs::create_symlink(gone, "USER/KVGL01DS.DAT");
+  for (const auto& [program, choice] : {std::pair{4, "C"}, {8, "I"}, {12, "R"}}) {
+    Terminal terminal(launch_utility(program));
+    ASSERT_TRUE(enter(terminal, {choice, "KVGL", "01"}));
+    EXPECT_SHOWS(terminal, "on a disk that is not there");
+    EXPECT_LACKS(terminal, "not installed");
+  }
+}
+
+// Where the files are made, it is no help to be told that they exist only once they are made.
+TEST_F(CompanyDataTest, AFileNotFoundWhereFilesAreMadeIsToldWithoutThatAdvice) {
+  namespace fs = std::filesystem;
+  install_company(kLedger);
+  const struct {
+    std::function<void()> lose;
+    int program;
+    std::initializer_list<std::string> entries;
+    const char* named;
+  } cases[] = {
+      {[] { fs::rename("DATA", "DATA.gone"); }, 8, {"I", "KVGL", "", "Y"}, "DATA\\KVGL0101.DAT"},
+      {[&] {
+         fs::rename("USER/UTPATHTB.DAT", "UTPATHTB.DAT");
+         fs::create_symlink(site.path("GONE/UTPATHTB.DAT"), "USER/UTPATHTB.DAT");
+       },
+       4,
+       {"I", "KVGL", "02", "", "", "", "", "", "", "", "USER", "PROGS", "Y"},
+       "UTPATHTB.DAT"},
+  };
+  for (const auto& [lose, program, entries, named] : cases) {
+    SCOPED_TRACE(named);
+    lose();
+    Terminal terminal(launch_utility(program));
+    ASSERT_TRUE(enter(terminal, entries));
+    EXPECT_SHOWS(terminal, "The file or its folder was not found.");
+    EXPECT_SHOWS(terminal, named);
+    EXPECT_SHOWS(terminal, "Specify Data Location (Utilities 7)");
+    EXPECT_LACKS(terminal, "Initialize Data Files (Utilities 8)");
+  }
+}
+
+TEST_F(CompanyDataTest, TheApplicationTableIsPutOnTheDisk) {
+  Launch launch = launch_utility(4);
+  launch.prefix = {"strace",
+                   "-o",
+                   "/dev/null",
+                   "-P",
+                   site.path("USER/UTAPPLTB.DAT"),
+                   "-e",
+                   "inject=fsync:error=ENOSPC"};
+  Terminal terminal(launch);
+  ASSERT_TRUE(
+      enter(terminal, {"I", "KVGL", "01", "", "", "", "", "", "", "", "DATA", "PROGS", "Y"}));
+  EXPECT_SHOWS(terminal, "The disk is full");
+  EXPECT_SHOWS(terminal, "UTAPPLTB.DAT");
+}
+
 TEST_F(CompanyDataTest, ChangeRewritesOnlyTheCompanyRecord) {
   install_company(kLedger);
   std::string expected = site.read("USER/KVGL01DS.DAT");

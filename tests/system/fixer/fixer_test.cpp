@@ -262,6 +262,16 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
             model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
+TEST_F(FixerTest, OffersNoDictionaryInThePlaceOfOneThatLeadsNowhere) {
+  std::filesystem::remove("USER/KVAR01DS.DAT");
+  std::filesystem::create_symlink(site.path("GONE/KVAR01DS.DAT"), "USER/KVAR01DS.DAT");
+  Terminal terminal(fixer());
+  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01"}));
+  EXPECT_SHOWS(terminal, "The company's dictionary is on a disk that is not there.");
+  ASSERT_TRUE(enter(terminal, {""}));
+  EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+}
+
 TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
   Terminal terminal(fixer());
   ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "A", "Y"}));
@@ -274,20 +284,40 @@ TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
 }
 
 // The program itself finishes it as soon as it opens a file again, or else the next one does.
-TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsFinishedByTheNextProgram) {
+/// A shrink's rename that the disk refuses.
+struct RenameRefusal {
+  const char* name;
+  const char* when;  ///< As strace counts the renames.
+  bool waits;        ///< The shrink ends with its change waiting.
+};
+
+class ShrinkRenameTest : public FixerTest, public testing::WithParamInterface<RenameRefusal> {};
+
+// A rename that the disk refuses once is tried again at once; one that it goes on refusing leaves
+// the change to the next program, which says what the shrink would have said at its end.
+TEST_P(ShrinkRenameTest, IsFinishedAtOnceOrByTheNextProgram) {
   Launch failing = fixer();
-  failing.prefix = {"strace", "-o", "/dev/null", "-e", "inject=rename:error=ENOSPC:when=6"};
+  failing.prefix = {"strace", "-o", "/dev/null", "-e",
+                    std::string("inject=rename:error=ENOSPC:when=") + GetParam().when};
   {
     Terminal terminal(failing);
     ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
-    EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
-    EXPECT_SHOWS(terminal, "KVAR0101.DAT");
-    ASSERT_TRUE(enter(terminal, {""}));
-    EXPECT_FALSE(terminal.shows("Done.") || terminal.shows("Reorganize")) << terminal.picture();
+    if (GetParam().waits) {
+      EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
+      EXPECT_SHOWS(terminal, "KVAR0101.DAT");
+      ASSERT_TRUE(enter(terminal, {""}));
+    }
+    EXPECT_SHOWS(terminal, "Reorganize and relink the company's files now.");
+    EXPECT_FALSE(terminal.shows("not all in place")) << "told once";
   }
+  EXPECT_EQ(std::filesystem::exists(site.path("USER/COMMIT00.REC")), GetParam().waits);
 
   Terminal next(fixer());
   ASSERT_TRUE(next.settle());
+  if (GetParam().waits) {
+    EXPECT_SHOWS(next, "Reorganize and relink the company's files now.");
+    ASSERT_TRUE(next.press(kEnter));
+  }
   EXPECT_SHOWS(next, kSelectLine);
   EXPECT_EQ(read_records(kReceivables, 1).size(), 2);
   EXPECT_EQ(get<int32_t>(read_records(kReceivables, 6)[1][69]), 2);
@@ -297,6 +327,11 @@ TEST_F(FixerTest, AShrinkWhoseLastRenameFailsIsFinishedByTheNextProgram) {
   }
   EXPECT_FALSE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, ShrinkRenameTest,
+                         testing::Values(RenameRefusal{"Once", "6", false},
+                                         RenameRefusal{"FromThenOn", "6+", true}),
+                         [](const auto& refusal) { return std::string(refusal.param.name); });
 
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   const CompanyId orders{"KVOE", "01"}, billing{"KVBL", "02"};

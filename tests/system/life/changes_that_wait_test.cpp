@@ -3,7 +3,10 @@
 // backup and a restore, another company in the same folder, and a data file that is a link to
 // another disk.
 
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <sstream>
 
 #include "commit_runs.h"
 #include "platform/files/file.h"
@@ -103,6 +106,11 @@ class ChangesThatWait : public CommitRuns {
 
   static CallPoint second_rename(const std::vector<CallPoint>& points) {
     return find_point(points, "rename", 2);
+  }
+
+  /// The second rename of a run, whichever station's record its commit goes through.
+  static CallPoint second_rename_of_any(const std::vector<CallPoint>&) {
+    return {.call = "rename", .nth = 2, .commit = 1};
   }
 
   /// A change killed at its second rename, whose work files were then deleted by hand: it can be
@@ -291,6 +299,122 @@ TEST_F(ChangesThatWait, CompaniesThatShareAFolderDoNotHoldEachOtherUp) {
   fs::remove("DATA/WORK00.DAT");
   EXPECT_EQ(files(), shrunk) << differences(files(), shrunk, shrunk);
 }
+
+// A restore that clears station 7's stranded change is killed between deleting that record and its
+// own. Meanwhile, while the restore's record still looks live, station 7 shrinks another company,
+// naming a new record of the same name, and is killed at its second rename. The next program
+// finishes the restore's record without touching station 7's new one, and then finishes that too.
+TEST_F(ChangesThatWait, ALateClearLeavesAChangeMadeSinceUnderTheSameNameAlone) {
+  constexpr int kStation = 7;
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  std::ignore = strand(shrink_of(kReceivables));
+  fs::rename("USER/COMMIT00.REC", "USER/COMMIT07.REC");  // As station 7 would have left it.
+
+  // Where the restore deletes its own record, once it has cleared station 7's.
+  const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
+  const Files stranded = files();
+  {
+    Terminal terminal(program(restore, tracing_commits(site.path("RESTORE.TRACE"))));
+    terminal.type(restore.keys);
+    ASSERT_TRUE(terminal.settle());
+  }
+  std::istringstream trace(site.read("RESTORE.TRACE"));
+  fs::remove("RESTORE.TRACE");
+  int unlinks = 0;
+  for (std::string line; std::getline(trace, line);) {
+    if (!line.starts_with("unlink(")) continue;
+    ++unlinks;
+    if (line.find("COMMIT01.REC") != std::string::npos) break;
+  }
+  put_back(stranded);
+  kill_at(restore, {.call = "unlink", .nth = unlinks, .commit = 1});
+  ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
+  ASSERT_FALSE(fs::exists("USER/COMMIT07.REC"));
+
+  Files shrunk;
+  {
+    host::File live;  // As the restore's process, still at it when station 7 looks.
+    ASSERT_TRUE(live.open("USER/COMMIT01.REC", host::Sharing::exclusive).ok());
+    const Files before = files();
+    shrunk = files_of(killed_after_whole_run(shrink_of(kBranch, kStation), second_rename_of_any),
+                      "KVAR02");
+    ASSERT_TRUE(fs::exists("USER/COMMIT07.REC"));
+    EXPECT_NE(files_of(files(), "KVAR02"), files_of(before, "KVAR02")) << "half shrunk";
+  }
+  start_any_program();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_TRUE(files_of(files(), "KVAR02") == shrunk);
+  EXPECT_EQ(customers_of_invoices(kBranch), std::vector<std::string>{"C3"});
+}
+
+/// What a disk, a copy or a tool did to the record of a shrink killed at its second rename.
+struct RecordDamage {
+  std::string name;
+  std::function<void(const std::string& record)> damage;
+  bool is_whole;  ///< What is left can still be read whole.
+};
+
+class ARecordAfterTheKill : public ChangesThatWait,
+                            public testing::WithParamInterface<RecordDamage> {};
+
+// A record that cannot be read whole keeps every program from writing any file of the company that
+// it names, or of any company where it names none, and from any work file's name in the site's
+// folders; reading stays open. One whose name came back in lower case is found, and finished.
+TEST_P(ARecordAfterTheKill, KeepsWritersOffWhatItMayName) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  std::ignore = killed_after_whole_run(shrink_of(kReceivables), second_rename);
+  GetParam().damage("USER/COMMIT00.REC");
+  const Files killed = files();
+  const Operation writers[] = {shrink_of(kReceivables, kOtherStation),
+                               shrink_of(kBranch, kOtherStation),
+                               {launch_utility(12), "R\rKVAR\r01\rA\rY\r"}};
+  for (const Operation& writer : writers) {
+    SCOPED_TRACE(writer.keys);
+    Terminal terminal(writer.program);
+    terminal.type(writer.keys);
+    ASSERT_TRUE(terminal.settle());
+    if (!GetParam().is_whole) {
+      EXPECT_TRUE(files() == killed) << differences(files(), killed, killed);
+      EXPECT_GT(windows_about_changes(terminal), 0) << terminal.picture();
+    }
+  }
+  if (GetParam().is_whole) {
+    // Finished first, then shrunk again.
+    EXPECT_EQ(customers_of_invoices(kReceivables), std::vector<std::string>{"C3"});
+    EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(customers_of_invoices(kReceivables, OpenMode::reading).size(), 1U);
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_GT(windows_about_changes(terminal), 0) << terminal.picture();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Left, ARecordAfterTheKill,
+    testing::Values(
+        RecordDamage{"CountOfFilesSetToFF",
+                     [](const std::string& record) {
+                       std::fstream file(record, std::ios::in | std::ios::out | std::ios::binary);
+                       file.seekp(8);
+                       file.write("\xFF\xFF\xFF\xFF", 4);
+                     },
+                     false},
+        RecordDamage{"CutToThreeBytes",
+                     [](const std::string& record) { fs::resize_file(record, 3); }, false},
+        RecordDamage{
+            "CutInItsMiddle",
+            [](const std::string& record) { fs::resize_file(record, fs::file_size(record) / 2); },
+            false},
+        RecordDamage{"NameInLowerCase",
+                     [](const std::string& record) {
+                       fs::rename(record, fs::path(record).parent_path() / "commit00.rec");
+                     },
+                     true}),
+    [](const auto& row) { return row.param.name; });
 
 /// A file of the company, made a link to a file on another disk.
 struct LinkedFile {

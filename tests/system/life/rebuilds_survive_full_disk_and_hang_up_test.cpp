@@ -225,10 +225,16 @@ TEST_F(RebuildsSurvive, AFullDiskAtAnyOfTheirWrites) {
                 traced(rebuild, call, "/dev/null",
                        call + ":error=ENOSPC:when=" + std::to_string(nth) + stays_full));
             const Shown shown = go_through(terminal, rebuild);
-            // Without room for its work files, Reorganize may say so, and offer to go on without.
-            EXPECT_TRUE(shown.failure || (shown.no_room_for_work_files && !rebuild.blocked))
-                << shown.pictures;
-            EXPECT_FALSE(shown.completion) << shown.pictures;
+            if (call == "rename") {
+              // A rename of a commit that has begun is tried again at once, and then goes through.
+              EXPECT_NE(shown.failure, shown.completion) << shown.pictures;
+            } else {
+              // Without room for its work files, Reorganize may say so, and offer to go on
+              // without.
+              EXPECT_TRUE(shown.failure || (shown.no_room_for_work_files && !rebuild.blocked))
+                  << shown.pictures;
+              EXPECT_FALSE(shown.completion) << shown.pictures;
+            }
           }
           start_any_program();
           expect_records_kept(rebuild);
