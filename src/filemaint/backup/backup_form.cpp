@@ -54,6 +54,11 @@ Move BackupForm::accept_company() {
   for (const int code : {kCompanyDictionaryCode, kFileDictionaryCode}) {
     const FileName name = dictionary_file_of(selection_.company, code);
     const Result result = probe_record_file(name, dictionary_mode());
+    // A dictionary on a disk that is not mounted is not missing: nothing is made in its place.
+    if (const std::string link = result == Result::not_found ? link_to_nothing_of(name) : "";
+        !link.empty()) {
+      return reject(Result::link_to_nothing, link);
+    }
     if (result == Result::not_found && operation_ == BackupOperation::restore) {
       lacks_dictionaries_ = true;
     } else if (result != Result::ok) {

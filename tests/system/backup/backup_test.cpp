@@ -170,6 +170,22 @@ TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
   EXPECT_EQ(site.read("DATA/KVGL0104.DAT"), entries);
 }
 
+// A dictionary whose link leads to a disk that is not mounted is not taken for one that the backup
+// must bring back: the restore stops at the company, naming the link, and makes nothing there.
+TEST_F(BackupProgram, ARestoreOfADictionaryWhoseLinkLeadsNowhereMakesNothingInItsPlace) {
+  back_up_all();
+  const std::string lies = fs::absolute("GONE/KVGL01DS.DAT");
+  fs::remove("USER/KVGL01DS.DAT");
+  fs::create_symlink(lies, "USER/KVGL01DS.DAT");
+  const auto before = company_files();
+  Terminal terminal(launch_utility(13));
+  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01"}));
+  EXPECT_TRUE(terminal.shows("A link leads to nothing")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("USER/KVGL01DS.DAT -> " + lies)) << terminal.picture();
+  EXPECT_EQ(company_files(), before);
+  EXPECT_EQ(fs::read_symlink("USER/KVGL01DS.DAT"), lies);
+}
+
 // A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
 // file of it beside its own of the others. A restore from that disk names that file, and changes
 // nothing.
