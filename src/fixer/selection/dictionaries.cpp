@@ -2,6 +2,7 @@
 
 #include "core/dictionary/company_dictionary.h"
 #include "core/folders.h"
+#include "core/records/probe.h"
 #include "engines/template_copy.h"
 #include "fixer/work_area.h"
 #include "runtime/selection.h"
@@ -101,8 +102,15 @@ Result open_company_dictionary(Selection& selection) {
   print_at(kCompanyNameRow, kSelectionColumn, Attr::high, "%-30.30s", record.name);
 
   OpenFile file;
+  const FileName dictionary = file_dictionary_file(id);
   result = open_file_dictionary(id, opening_for(selection.writes()), file, selection.dictionary);
-  report_fixer_file_error(result, file_dictionary_file(id).name);
+  // Nor may FR.DAT be made anew where its link leads nowhere.
+  if (const std::string link = result == Result::not_found ? link_to_nothing_of(dictionary) : "";
+      !link.empty()) {
+    report_fixer_file_error(Result::link_to_nothing, link);
+    return Result::link_to_nothing;
+  }
+  report_fixer_file_error(result, dictionary.name);
   return result;
 }
 

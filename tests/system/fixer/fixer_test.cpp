@@ -263,13 +263,29 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
 }
 
 TEST_F(FixerTest, OffersNoDictionaryInThePlaceOfOneThatLeadsNowhere) {
-  std::filesystem::remove("USER/KVAR01DS.DAT");
-  std::filesystem::create_symlink(site.path("GONE/KVAR01DS.DAT"), "USER/KVAR01DS.DAT");
-  Terminal terminal(fixer());
-  ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01"}));
-  EXPECT_SHOWS(terminal, "The company's dictionary is on a disk that is not there.");
-  ASSERT_TRUE(enter(terminal, {""}));
-  EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+  const struct {
+    std::string name;
+    std::string shown;
+  } dictionaries[] = {
+      {"KVAR01DS.DAT", "The company's dictionary is on a disk that is not there."},
+      {"KVAR01FR.DAT", "A link leads to nothing"},
+  };
+  for (const auto& [name, shown] : dictionaries) {
+    SCOPED_TRACE(name);
+    const std::string kept = site.read("USER/" + name);
+    std::filesystem::remove("USER/" + name);
+    std::filesystem::create_symlink(site.path("GONE/" + name), "USER/" + name);
+    {
+      Terminal terminal(fixer());
+      ASSERT_TRUE(enter(terminal, {"R", "KVAR", "01"}));
+      EXPECT_SHOWS(terminal, shown);
+      ASSERT_TRUE(enter(terminal, {""}));
+      EXPECT_EQ(terminal.cursor(), (Position{3, 17}));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("USER/" + name));
+    std::filesystem::remove("USER/" + name);
+    site.write("USER/" + name, kept);
+  }
 }
 
 TEST_F(FixerTest, ShrinksAllFilesAndEachDetailKeepsItsMaster) {
