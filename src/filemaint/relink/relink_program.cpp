@@ -38,8 +38,9 @@ Move accept_company(RelinkSelection& selection) {
     selection.detail_file = kAllDetailFiles;
     return Move::finish();
   }
-  if (load_company_record(id) != Result::ok)
-    return reject(Result::not_found, company_dictionary_file(id).name);
+  if (const CompanyFailure failure = company_failure(id, load_company_record(id));
+      failure.result != Result::ok)
+    return reject(failure.result, failure.insert);
   if (show_link_list(id) == Result::ok) return Move::next();
   clear_link_list();
   return Move::again();

@@ -73,6 +73,7 @@ TEST_F(RelinkProgram, ChecksEachEntryAndRelinksOneFile) {
   answers(kEscape, kSelectLine);
   answers("R\rKVFA\r", "no files to relink");
   answers("KVAR\r02\r", "KVAR02DS.DAT");
+  EXPECT_TRUE(terminal.shows("That company is not installed")) << terminal.picture();
   answers(kEscape, "Company Number");
   answers("01\r", " 6-Open Invoices");
   EXPECT_TRUE(terminal.shows("    Salespeople                    ( 9)"));
