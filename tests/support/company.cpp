@@ -83,6 +83,13 @@ int32_t add_record(Slot file, const Fields& fields) {
   return record;
 }
 
+void install_with_customers(const CompanyId& id, int32_t deleted) {
+  install_company(id);
+  const OpenFile customers = open_file(id, 1);
+  for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
+  EXPECT_EQ(delete_data_record(deleted, customers), Result::ok);
+}
+
 FileDictionary read_dictionary(const CompanyId& id) {
   FileDictionary dictionary;
   OpenFile file;

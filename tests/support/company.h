@@ -37,6 +37,10 @@ using Fields = std::map<int, FieldValue>;
 /// Returns the new record's number.
 int32_t add_record(Slot file, const Fields& fields);
 
+/// Installs `id` with customers C1 to C3 in file 1, and deletes the one numbered `deleted`, so
+/// that a shrink has something to do.
+void install_with_customers(const CompanyId& id, int32_t deleted);
+
 /// Every record in use, by number. Texts come without their padding.
 std::map<int32_t, Fields> read_records(const CompanyId& id, int file,
                                        OpenMode mode = OpenMode::shared);

@@ -7,10 +7,18 @@ namespace {
 
 using DiskNumber = LittleEndian<int16_t>;
 
-/// Never 0, so that zeros, which a file holds where nothing was written, are no stamp.
+/// Puts the fraction in both halves of a word, so that it stirs every bit of the seconds.
+constexpr uint32_t kBothHalves = 0x10001U;
+/// Odd and near 2^32 divided by the golden ratio, so that the product spreads every input bit
+/// over the high half, which the check keeps.
+constexpr uint32_t kSpreader = 0x9E3779B1U;
+constexpr int kHighHalf = 16;
+
+/// Never 0, so that zeros, which a file holds where nothing was written, are no stamp. The values
+/// are those that stored stamps were checked with.
 constexpr uint16_t check_of(uint32_t started, uint16_t fraction) {
-  const uint32_t mixed = (started ^ (uint32_t{fraction} * 0x10001U)) * 0x9E3779B1U;
-  return static_cast<uint16_t>((mixed >> 16) | 1);
+  const uint32_t mixed = (started ^ (uint32_t{fraction} * kBothHalves)) * kSpreader;
+  return static_cast<uint16_t>((mixed >> kHighHalf) | 1);
 }
 
 }  // namespace

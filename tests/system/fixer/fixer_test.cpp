@@ -25,10 +25,7 @@ class FixerTest : public SiteTest {
  protected:
   FixerTest() {
     define_stations();
-    install_company(kReceivables);
-    const OpenFile customers = open_file(kReceivables, 1);
-    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
-    EXPECT_OK(delete_data_record(2, customers));
+    install_with_customers(kReceivables, 2);
     add_invoice(10.0);
   }
 

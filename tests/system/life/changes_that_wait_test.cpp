@@ -40,10 +40,7 @@ class ChangesThatWait : public CommitRuns {
 
   /// Customers C1 to C3, the first deleted, and an invoice of C3's, which a shrink moves to 2.
   static void install_shrinkable(const CompanyId& id) {
-    install_company(id);
-    const OpenFile customers = open_file(id, 1);
-    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
-    ASSERT_OK(delete_data_record(1, customers));
+    install_with_customers(id, 1);
     add_record(open_file(id, 6), {{69, 3}, {72, "INV3"}});
   }
 

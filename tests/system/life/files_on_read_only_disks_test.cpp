@@ -16,10 +16,7 @@ class AFileOnAReadOnlyDisk : public CommitRuns {
   /// Customers C1 to C3, the first deleted, so that a shrink has something to do.
   AFileOnAReadOnlyDisk() {
     define_stations();
-    install_company(kReceivables);
-    const OpenFile customers = open_file(kReceivables, 1);
-    for (const char* number : {"C1", "C2", "C3"}) add_record(customers, {{18, number}});
-    EXPECT_OK(delete_data_record(1, customers));
+    install_with_customers(kReceivables, 1);
   }
 
   /// Types `keys`, and Enter at every stop after them, until the program is back at its select
