@@ -1,7 +1,9 @@
 #include "filemaint/backup/restore_run.h"
 
 #include "core/process/reporting.h"
+#include "core/base/text.h"
 #include "core/records/probe.h"
+#include "core/records/recovery.h"
 #include "core/records/replacement.h"
 #include "engines/initializer.h"
 #include "filemaint/backup/live_files.h"
@@ -229,6 +231,11 @@ class RestoreRun {
     // The keys are rebuilt empty: should the commit be finished by another program, that says so.
     const Closing closing{.message = Result::key_part_damaged,
                           .insert = company_file(selection_.company, "??").name};
+    // A restore of every file puts the company back whole, which clears a change of it whose
+    // record no longer tells all that it changed.
+    if (!selection_.code)
+      ReplacingStrandedCommits::puts_back_whole(upper_case_string(selection_.company.application +
+                                                                  selection_.company.company));
     if (show_error(batch_.commit(closing), blamed_) != Result::ok) {
       abandon();
       return false;
