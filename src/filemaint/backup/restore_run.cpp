@@ -1,7 +1,7 @@
 #include "filemaint/backup/restore_run.h"
 
-#include "core/process/reporting.h"
 #include "core/base/text.h"
+#include "core/process/reporting.h"
 #include "core/records/probe.h"
 #include "core/records/recovery.h"
 #include "core/records/replacement.h"
@@ -234,8 +234,8 @@ class RestoreRun {
     // A restore of every file puts the company back whole, which clears a change of it whose
     // record no longer tells all that it changed.
     if (!selection_.code)
-      ReplacingStrandedCommits::puts_back_whole(upper_case_string(selection_.company.application +
-                                                                  selection_.company.company));
+      ReplacingStrandedCommits::puts_back_whole(
+          upper_case_string(selection_.company.application + selection_.company.company));
     if (show_error(batch_.commit(closing), blamed_) != Result::ok) {
       abandon();
       return false;
