@@ -347,6 +347,11 @@ std::string list_of_files(std::span<const std::string> paths) {
   return list;
 }
 
+void tell_closings_before_leaving() {
+  for (const host::ClosingMessage& closing : std::exchange(untold_closings, {}))
+    show_news(Location::commit, static_cast<Result>(closing.message), closing.insert);
+}
+
 Result finish_interrupted_commits(Telling telling) {
   discard_unnamed_commits();
   recover_all();
