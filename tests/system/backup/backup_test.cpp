@@ -187,8 +187,8 @@ TEST_F(BackupProgram, ARestoreOfADictionaryWhoseLinkLeadsNowhereMakesNothingInIt
 }
 
 // A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
-// file of it beside its own of the others. A restore from that disk names that file, and changes
-// nothing.
+// file of it beside its own of the others. A restore from that disk names that file as one that the
+// second did not take, and changes nothing.
 TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
   back_up_all();
   add_record(open_file(kLedger, 1), {{5, "LATE"}, {6, 151}});
@@ -206,7 +206,7 @@ TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
 
   Terminal terminal(launch_utility(13));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
-  EXPECT_TRUE(terminal.shows("This file is of another backup than the label of disk 1"))
+  EXPECT_TRUE(terminal.shows("This file was left by an earlier backup than disk 1's"))
       << terminal.picture();
   EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << terminal.picture();
   ASSERT_TRUE(terminal.press(kEnter));
