@@ -1,3 +1,4 @@
+#include "core/records/operations.h"
 #include "harness/mount_point.h"
 #include "support/company.h"
 #include "support/drive.h"
@@ -213,6 +214,67 @@ TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
   EXPECT_TRUE(terminal.row_shows(22, "Select-")) << terminal.picture();
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
   EXPECT_EQ(company_files(), before);
+}
+
+// A backup is of one state of the company. While it waits for a disk in the middle of its last
+// file, each program of another station that would replace a file already on the backup is refused
+// and changes nothing; once the backup has ended, such a program runs.
+TEST_F(BackupProgram, NoProgramReplacesAFileThatIsOnABackupUntilItEnds) {
+  install_company(kLedger,
+                  "file 1 Accounts records=20 length=64\n fields 5:T8 6:L\n key 2 primary 5\n"
+                  "file 4 Entries records=200 length=64\n fields 7:T16\n");
+  {
+    const OpenFile accounts = open_file(kLedger, 1);
+    for (const char* number : {"A1", "A2", "A3"}) add_record(accounts, {{5, number}, {6, 1}});
+    ASSERT_OK(delete_data_record(1, accounts));
+    const OpenFile entries = open_file(kLedger, 4);
+    for (int n = 1; n <= 150; ++n) add_record(entries, {{7, "E" + std::to_string(n)}});
+  }
+  back_up_all();
+  fs::rename("FLOPPY", "EARLIER");
+  fs::create_directory("FLOPPY");
+  const auto company = [&] {
+    std::string files;
+    for (const char* name : {"USER/KVGL01DS", "USER/KVGL01FR", "DATA/KVGL0101", "DATA/KVGL0104"})
+      files += site.read(name + std::string(".DAT"));
+    return files;
+  };
+  const std::string before = company();
+  const auto at_another_station = [&](Launch program) {
+    program.environment["TERMNO"] = "5";
+    program.environment["DRIVE_B"] = "EARLIER";
+    return program;
+  };
+  const struct {
+    const char* program;
+    Launch launched;
+    std::initializer_list<std::string> keys;
+  } programs[] = {
+      {"Shrink", at_another_station(launch("KVFX0002.EXE")), {"S", "KVGL", "01", "1", "Y"}},
+      {"Initialize", at_another_station(launch_utility(8)), {"S", "KVGL", "01", "1", "Y"}},
+      {"Restore", at_another_station(launch_utility(13)), {"R", "KVGL", "01", "B:", "1", "Y", ""}},
+  };
+
+  Terminal backup(with_small_disks());
+  ASSERT_TRUE(enter(backup, {"B", "KVGL", "01", "A:", "A", "Y"}));
+  ASSERT_TRUE(change_disk(backup, 1));
+  ASSERT_TRUE(backup.row_shows(3, "Disk #2")) << backup.picture();
+  EXPECT_TRUE(backup.row_shows(11, "<== Backing Up")) << backup.picture();
+  for (const auto& [name, launched, keys] : programs) {
+    SCOPED_TRACE(name);
+    Terminal other(launched);
+    ASSERT_TRUE(enter(other, keys));
+    EXPECT_THAT(other.received(), testing::HasSubstr("The file is in use")) << other.picture();
+    EXPECT_THAT(other.received(), testing::Not(testing::HasSubstr("Complete")));
+    EXPECT_EQ(company(), before);
+  }
+  for (const int disk : {2, 3}) ASSERT_TRUE(change_disk(backup, disk));
+  EXPECT_EQ(backup.row(23), "Backup Process Complete");
+  ASSERT_TRUE(backup.press(kEnter));
+
+  Terminal other(programs[1].launched);
+  ASSERT_TRUE(enter(other, programs[1].keys));
+  EXPECT_TRUE(other.shows("1 File Initialized")) << other.picture();
 }
 
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {
