@@ -284,15 +284,14 @@ TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
 }
 
 // The old files stay until the end, so the room needed is that of every new file so far, on the
-// disk of each.
+// disk of each, and of FR.DAT, which is written anew at the end.
 TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) {
   ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);  // File 1 goes on to disk 2.
-  const std::string dictionary = std::to_string(site.read("USER/KVGL01DS.DAT").size());
-  const std::string file = std::to_string(site.read("DATA/KVGL0101.DAT").size());
-  const std::string both =
-      std::to_string(site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size());
+  const size_t dictionaries =
+      site.read("USER/KVGL01DS.DAT").size() + site.read("USER/KVGL01FR.DAT").size();
+  const size_t file = site.read("DATA/KVGL0101.DAT").size();
   const std::string here = mount_point_of(".");
-  const std::string heading = "For KVGL0101.DAT and the files before it:\n";
+  const std::string heading = "For KVGL0101.DAT and the files before it, with KVGL01FR.DAT:\n";
   for (const bool is_linked : {false, true}) {
     SCOPED_TRACE(is_linked);
     const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
@@ -316,12 +315,13 @@ TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) 
         .on_progress = [&](int, RestoreState state) { states.insert(state); }};
     const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
     EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
-    EXPECT_THAT(
-        messages,
-        shown(Result::restore_needs_room,
-              is_linked ? heading + file + " bytes on " + mount_point_of(other_disk.path()) +
-                              ", which has too little room\n" + dictionary + " bytes on " + here
-                        : heading + both + " bytes on " + here));
+    EXPECT_THAT(messages, shown(Result::restore_needs_room,
+                                is_linked ? heading + std::to_string(file) + " bytes on " +
+                                                mount_point_of(other_disk.path()) + "\n" +
+                                                std::to_string(dictionaries) + " bytes on " + here +
+                                                "\nThe first of these disks has too little room."
+                                          : heading + std::to_string(dictionaries + file) +
+                                                " bytes on " + here));
     EXPECT_EQ(last_disk, 1);
     EXPECT_FALSE(states.contains(RestoreState::restored));
     EXPECT_EQ(company_files(), before);

@@ -138,12 +138,14 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   const auto before = company_files();
 
   // The old files and the new ones share the disk until the end: another disk would not do.
-  const size_t needed =
-      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
+  const size_t needed = site.read("USER/KVGL01DS.DAT").size() +
+                        site.read("USER/KVGL01FR.DAT").size() +
+                        site.read("DATA/KVGL0101.DAT").size();
   Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
   EXPECT_TRUE(terminal.shows("not enough room on the disk for the restore")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it:")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it, with KVGL01FR.DAT:"))
+      << terminal.picture();
   EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes on " + mount_point_of(".")))
       << terminal.picture();
   EXPECT_FALSE(terminal.shows("another")) << terminal.picture();
