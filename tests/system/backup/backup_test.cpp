@@ -174,19 +174,25 @@ TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
 }
 
 // A dictionary whose link leads to a disk that is not mounted is not taken for one that the backup
-// must bring back: the restore stops at the company, naming the link, and makes nothing there.
-TEST_F(BackupProgram, ARestoreOfADictionaryWhoseLinkLeadsNowhereMakesNothingInItsPlace) {
+// must bring back: the restore stops at the company, naming the link, and makes nothing there. A
+// backup tells of the company as every program that uses it does.
+TEST_F(BackupProgram, ADictionaryWhoseLinkLeadsNowhereIsNamedAndNothingIsMadeInItsPlace) {
   back_up_all();
   const std::string lies = fs::absolute("GONE/KVGL01DS.DAT");
   fs::remove("USER/KVGL01DS.DAT");
   fs::create_symlink(lies, "USER/KVGL01DS.DAT");
   const auto before = company_files();
-  Terminal terminal(launch_utility(13));
-  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01"}));
-  EXPECT_TRUE(terminal.shows("A link leads to nothing")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows("USER/KVGL01DS.DAT -> " + lies)) << terminal.picture();
-  EXPECT_EQ(company_files(), before);
-  EXPECT_EQ(fs::read_symlink("USER/KVGL01DS.DAT"), lies);
+  for (const auto& [operation, told] :
+       {std::pair{"R", "A link leads to nothing"},
+        {"B", "The company's dictionary is on a disk that is not"}}) {
+    SCOPED_TRACE(operation);
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {operation, "KVGL", "01"}));
+    EXPECT_TRUE(terminal.shows(told)) << terminal.picture();
+    EXPECT_TRUE(terminal.shows("USER/KVGL01DS.DAT -> " + lies)) << terminal.picture();
+    EXPECT_EQ(company_files(), before);
+    EXPECT_EQ(fs::read_symlink("USER/KVGL01DS.DAT"), lies);
+  }
 }
 
 // A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
