@@ -1,6 +1,7 @@
 #include "filemaint/backup/restore_run.h"
 
 #include "core/process/reporting.h"
+#include "core/records/host_errors.h"
 #include "core/records/probe.h"
 #include "core/records/replacement.h"
 #include "engines/initializer.h"
@@ -115,6 +116,7 @@ class RestoreRun {
       return Fetched::failed;
     }
     if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);
+    if (entry.is_data_file() && !make_missing_folder(name)) return Fetched::failed;
 
     Replacement file;
     if (show_error(file.begin(name), name.name) != Result::ok) return Fetched::failed;
@@ -130,6 +132,15 @@ class RestoreRun {
       is_dictionary_changed_ = true;
     }
     return stage(entry.code, file, name);
+  }
+
+  /// A data folder that is not there, as once the link that led to a disk lost for good has been
+  /// deleted, is made where the location names it. A link that leads to nothing was refused above.
+  static bool make_missing_folder(const FileName& name) {
+    if (name.folder.empty()) return true;
+    const host::Status made = host::make_folder(name.folder);
+    return made == std::errc::file_exists ||
+           show_error(result_of(FileOperation::create, made), name.folder) == Result::ok;
   }
 
   /// The records come back into an empty data file for the backed-up capacity, with damaged keys.

@@ -360,6 +360,28 @@ TEST_F(Restore, ADataFileWhoseLinkLeadsNowhereIsNamedWithWhereItLeads) {
   EXPECT_EQ(fs::read_symlink("DATA/KVGL0104.DAT"), lies);
 }
 
+// The way out of a data folder that is a link to a disk lost for good, as message 53 gives it:
+// delete the link, then restore. The folder is made where the location names it.
+TEST_F(Restore, ADataFolderWhoseLinkLeadsNowhereComesBackOnceTheLinkIsDeleted) {
+  const std::string records = accounts();
+  const auto entries = read_records(kLedger, 4);
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string lies = fs::absolute("GONE");
+  fs::remove_all("DATA");
+  fs::create_directory_symlink(lies, "DATA");
+  EXPECT_EQ(restore(), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::link_to_nothing, "DATA -> " + lies));
+
+  messages.clear();
+  fs::remove("DATA");
+  EXPECT_EQ(restore(), RunEnd::complete);
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status("DATA")));
+  EXPECT_EQ(accounts(), records);
+  EXPECT_EQ(read_records(kLedger, 4), entries);
+  EXPECT_TRUE(is_sound(kLedger, 4));
+}
+
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {
   std::string source;
   for (int file = 1; file <= kFileSlotCount; ++file)
