@@ -2,8 +2,10 @@
 #include <set>
 
 #include "core/dictionary/path_table.h"
+#include "core/records/recovery.h"
 #include "filemaint/backup/backup_fixture.h"
 #include "harness/mount_point.h"
+#include "harness/records.h"
 #include "harness/transfers.h"
 
 namespace korvo::test {
@@ -380,6 +382,34 @@ TEST_F(Restore, ADataFolderWhoseLinkLeadsNowhereComesBackOnceTheLinkIsDeleted) {
   EXPECT_EQ(accounts(), records);
   EXPECT_EQ(read_records(kLedger, 4), entries);
   EXPECT_TRUE(is_sound(kLedger, 4));
+}
+
+// A change that waited in a data folder whose disk is then lost for good: once its link is deleted
+// the change cannot be judged, and the restore that the messages advise puts the company back
+// and clears it.
+TEST_F(Restore, AChangeThatWaitedOnALostDiskIsClearedByTheRestore) {
+  const std::string records = accounts();
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  for (const char* file : {"KVGL0101", "KVGL0104"})
+    fs::copy_file("DATA/" + std::string(file) + ".DAT", "DATA/" + std::string(file) + ".NEW");
+  const std::string record = record_path(commit_record_file());
+  leave_record(record, {entry_of("DATA/KVGL0101.NEW", "DATA/KVGL0101.DAT"),
+                        entry_of("DATA/KVGL0104.NEW", "DATA/KVGL0104.DAT")});
+  fs::rename("DATA", "LOST");
+  fs::create_directory_symlink(fs::absolute("GONE"), "DATA");
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::link_to_nothing);
+
+  fs::remove("DATA");
+  messages.clear();
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::commit_stranded);
+  {
+    const ReplacingStrandedCommits replacing;
+    EXPECT_EQ(restore(), RunEnd::complete);
+  }
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_EQ(accounts(), records);
+  messages.clear();
+  EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::ok);
 }
 
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {
