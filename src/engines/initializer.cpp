@@ -2,6 +2,7 @@
 
 #include "core/dictionary/path_table.h"
 #include "core/process/reporting.h"
+#include "core/records/probe.h"
 #include "core/records/replacement.h"
 
 namespace korvo {
@@ -162,7 +163,8 @@ InitializeOutcome initialize_data_files(const CompanyId& id, std::span<const int
   // The message waits for a key, so it comes only when the files have been let go.
   const Failure failure = CompanyInitialization(id, options).run(files);
   if (failure.result == Result::ok || failure.name.empty()) return {failure.result, failure.file};
-  return {show_error(Location::initializer, failure.result, failure.name), failure.file};
+  const auto [shown, insert] = explain_file_failure(failure.result, failure.name, failure.name);
+  return {show_error(Location::initializer, shown, insert), failure.file};
 }
 
 Result initialize_data_file(const CompanyId& id, int file, const InitializeOptions& options) {

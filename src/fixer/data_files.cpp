@@ -11,9 +11,8 @@ Outcome open_data_files(const CompanyId& id, int file, OpenFile& opened, OpenMod
                                                  {.key_parts = key_parts,
                                                   .failure = FileSetOptions::Failure::silent,
                                                   .dictionary = dictionary});
-  const bool in_dictionary = outcome.blames_dictionary();
-  const FileName name = in_dictionary ? file_dictionary_file(id) : data_file(id, outcome.file);
-  return {outcome.result, name.name, Location::file_set, in_dictionary};
+  auto [result, shown] = explain_open_failure(id, outcome);
+  return {result, std::move(shown), Location::file_set, outcome.blames_dictionary()};
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ class FileSetOpener {
     } else if (auto result = open_record_file(data_file(id_, file, planned.folder),
                                               planned.request->mode, master);
                result != Result::ok) {
-      return {result, OpenStage::data_file, file};
+      return {result, OpenStage::data_file, file, planned.folder};
     }
     FileSlot& entry = file_slot(master);
     entry.kind = FileSlot::Kind::master;
@@ -193,18 +193,23 @@ void report_open_error(const OpenOutcome& outcome, const CompanyId& id,
   if (options.failure == Failure::shown && outcome.stage <= OpenStage::dictionary_read) return;
 
   const std::string stage = options.shows_stage ? format_to_buffer("%02d:", outcome.stage) : "";
-  const FileName file =
-      outcome.blames_dictionary() ? file_dictionary_file(id) : data_file(id, outcome.file);
-  show_error(Location::file_set, outcome.result, stage + file.name);
+  const auto [result, insert] = explain_open_failure(id, outcome);
+  show_error(Location::file_set, result, stage + insert);
   if (options.failure == Failure::leaves_program) goto_program("P00");
 }
 
 }  // namespace
 
+FileFailure explain_open_failure(const CompanyId& id, const OpenOutcome& outcome) {
+  const FileName file = outcome.blames_dictionary() ? file_dictionary_file(id)
+                                                    : data_file(id, outcome.file, outcome.folder);
+  return explain_file_failure(outcome.result, file.path(), file.name);
+}
+
 OpenOutcome open_company_files(const CompanyId& id, std::span<const OpenRequest> requests,
                                const FileSetOptions& options) {
   for (const OpenRequest& request : requests) request.slot->reset();
-  const OpenOutcome outcome = FileSetOpener(id, options).open(requests);
+  OpenOutcome outcome = FileSetOpener(id, options).open(requests);
   if (outcome.ok()) return outcome;
   for (const OpenRequest& request : requests) request.slot->reset();
   report_open_error(outcome, id, options);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/dictionary/file_dictionary.h"
+#include "core/records/probe.h"
 
 namespace korvo {
 
@@ -60,6 +61,7 @@ struct [[nodiscard]] OpenOutcome {
   Result result = Result::ok;
   OpenStage stage = OpenStage::none;
   int file = 0;
+  std::string folder{};  ///< Of the data file that did not open.
 
   bool ok() const { return result == Result::ok; }
   bool blames_dictionary() const { return !ok() && stage <= OpenStage::folder; }
@@ -67,6 +69,9 @@ struct [[nodiscard]] OpenOutcome {
 
 OpenOutcome open_company_files(const CompanyId& id, std::span<const OpenRequest> requests,
                                const FileSetOptions& options = {});
+
+/// What a message about the failure says: the file, or a link on its way that leads nowhere.
+FileFailure explain_open_failure(const CompanyId& id, const OpenOutcome& outcome);
 
 inline OpenOutcome open_company_files(const CompanyId& id,
                                       std::initializer_list<OpenRequest> requests,

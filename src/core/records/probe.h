@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_names.h"
+#include "core/process/reporting.h"
 #include "core/records/record_file.h"
 
 namespace korvo {
@@ -14,6 +16,20 @@ inline Result probe_record_file(const std::string& name, OpenMode mode = OpenMod
 /// it leads, as "LINK -> WHERE"; empty where it is simply not there. A file behind such a link may
 /// well exist, on a disk that is not mounted.
 std::string link_to_nothing_of(const std::string& name);
+
+/// What a message says of the file `name` that failed with `result`, which `shown` names where
+/// there is no more to say. A file that is not found because a link on its way leads to nothing
+/// is that link and where it leads, "LINK -> WHERE" (`link_to_nothing`). A file on a read-only
+/// disk is named with where it lies, "FILE -> WHERE IT LIES" for a link, and the disk that holds
+/// it, by where that is mounted, since that is the disk to mount for writing.
+struct FileFailure {
+  Result result;
+  std::string insert;
+};
+FileFailure explain_file_failure(Result result, const std::string& name, std::string shown);
+
+/// Shows the failure as `explain_file_failure` tells it, and returns the result shown.
+Reported show_file_failure(Result result, const FileName& file);
 
 /// Whether another handle, of this process or another, holds the file for itself. A file that
 /// cannot be opened for its permissions, or is not there, is not held.

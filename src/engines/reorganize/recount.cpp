@@ -1,5 +1,6 @@
 // Finding where a data part really ends, whatever its header says.
 #include "core/process/reporting.h"
+#include "core/records/probe.h"
 #include "engines/reorganize/master.h"
 
 namespace korvo {
@@ -127,7 +128,7 @@ Result recount_data_part(const MasterJob& job, FileHeader& counted) {
 Result recount_master(const MasterJob& job, int32_t& records_in_use) {
   FileHeader counted;
   if (auto result = recount_data_part(job, counted); result != Result::ok)
-    return show_error(result, job.data_name().name);
+    return show_file_failure(result, job.data_name());
   records_in_use = counted.total_used;
   return job.set_records_built(*job.parts.front(), counted.total_records);
 }

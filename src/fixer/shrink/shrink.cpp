@@ -17,7 +17,7 @@ constexpr int64_t kRunBytes = 256 << 10;
 
 /// A shrink's work files have the same names whatever the company, so one that another station
 /// holds, or that its commit is putting in place, means that it is shrinking a company of the
-/// same folder.
+/// same folder, or sorting there: a sort's job file has the name of the first two.
 Outcome outcome_in_work_file(Result result, const std::string& name) {
   if ((result == Result::file_in_use && is_held_elsewhere(name)) || result == Result::commit_live)
     return {Result::shrink_in_folder, name};

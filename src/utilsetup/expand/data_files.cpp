@@ -2,6 +2,7 @@
 
 #include "core/dictionary/path_table.h"
 #include "core/process/reporting.h"
+#include "core/records/probe.h"
 
 namespace korvo {
 
@@ -20,7 +21,7 @@ Result check_company_data_files(const CompanyId& id, const FileDictionary& dicti
     OpenFile file;
     const Result result = open_record_file(name, OpenMode::exclusive, file);
     if (result == Result::ok) continue;
-    if (!list_missing) return show_error(result, name.name);
+    if (!list_missing) return show_file_failure(result, name);
     list_missing(name);
     outcome = result;
   }

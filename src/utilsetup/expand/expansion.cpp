@@ -12,7 +12,10 @@ struct ExpandPartEntry {
   bool holds_keys = false;  ///< Of a key part. One that is damaged or missing is not worth moving.
 };
 
-/// The stages are in the order that lets Reorganize recover from a stop anywhere among them.
+/// The stages are in the order that lets a stop anywhere among them lose no record. Until only the
+/// keys are left to mark valid, the data part's record in FR.DAT still asks for more room than it
+/// was built with, so Expand run again takes the file up where it stopped; Reorganize then builds
+/// the keys left marked damaged. Reorganize alone passes over a file without keys.
 class Expansion {
  public:
   Expansion(const CompanyId& id, Slot dictionary_file, const FileName& name)

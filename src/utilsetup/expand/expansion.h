@@ -10,7 +10,8 @@ inline bool wants_expansion(const FileDescription& file) {
 }
 
 /// No part shrinks. A lack of room is found before anything changes; wherever else the work stops,
-/// every record is still there and Reorganize makes the file usable again. Shows its failure.
+/// every record is still there, and the file still wants expanding: this run again finishes it,
+/// and Reorganize then rebuilds its keys. Shows its failure.
 Result expand_data_file(
     const CompanyId& id, int file,
     const std::function<void(const FileName&)>& on_start = [](const FileName&) {});

@@ -1,3 +1,6 @@
+#include <csignal>
+
+#include "support/commit_kills.h"
 #include "support/customers.h"
 
 namespace korvo::test {
@@ -36,6 +39,18 @@ class ExpandConvert : public CustomersTest {
   void reorganize() {
     Terminal terminal(launch_utility(12));
     ASSERT_TRUE(enter(terminal, {"R", "", "", "Y"}));
+  }
+
+  /// The line with Diagnose's totals over all files.
+  std::string diagnose() {
+    Terminal terminal(launch("KVFX0002.EXE"));
+    EXPECT_TRUE(enter(terminal, {"D", "KVAR", "01", "A", "S", "S"}));
+    for (int stop = 0; stop < 10 && !terminal.shows("were Diagnosed") && terminal.is_running();
+         ++stop)
+      EXPECT_TRUE(terminal.press(kEnter));
+    const auto totals = terminal.find("File(s) were Diagnosed.");
+    EXPECT_TRUE(totals) << terminal.picture();
+    return totals ? std::string(trim(terminal.row(totals->row))) : "";
   }
 };
 
@@ -82,6 +97,47 @@ TEST_F(ExpandConvert, ReorganizeRecoversFromAnExpandThatFailsAtAnyWrite) {
     expect_customers_whole();
     EXPECT_THAT(header().total_records, testing::AnyOf(60, 100));
     EXPECT_GT(described(3).records_built, header().total_records / 5);
+  }
+}
+
+// A file without keys is one that Reorganize passes over, so only Expand itself can finish it.
+TEST_F(ExpandConvert, ExpandRunAgainThenReorganizeMendAnExpandKilledAtAnySync) {
+  ask_for_more_room();
+  describe(7, &FileRecord::records_wanted, 9);
+  const char* const kNotes = "DATA/KVAR0107.DAT";
+  std::map<std::string, std::string> before;
+  for (const char* name : {kFile, kNotes, kDictionary}) before[name] = site.read(name);
+  {
+    Launch traced = launch_utility(10);
+    traced.prefix = {"strace", "-o", site.path("SYNCS"), "-e", "trace=fsync"};
+    Terminal terminal(traced);
+    ASSERT_TRUE(enter(terminal, {"E", "KVAR", "", "Y"}));
+    ASSERT_TRUE(terminal.shows("( 2 ) File(s) Expanded")) << terminal.picture();
+  }
+  const auto syncs = static_cast<int>(std::ranges::count(site.read("SYNCS"), '\n')) - 1;
+  ASSERT_GT(syncs, 12);
+
+  for (int nth = 1; nth <= syncs; ++nth) {
+    SCOPED_TRACE("killed at sync " + std::to_string(nth));
+    for (const auto& [name, bytes] : before) site.write(name, bytes);
+    {
+      Launch killed = launch_utility(10);
+      killed.prefix = killing_at({"fsync", nth, 0});
+      Terminal terminal(killed);
+      terminal.type("E\rKVAR\r\rY\r");
+      ASSERT_EQ(terminal.wait_for_exit(), 128 + SIGKILL);
+    }
+    {
+      Terminal terminal(launch_utility(10));
+      ASSERT_TRUE(enter(terminal, {"E", "KVAR", "", "Y"}));
+      ASSERT_TRUE(terminal.shows("File(s) Expanded")) << terminal.picture();
+    }
+    reorganize();
+    EXPECT_EQ(diagnose(), "( 4 ) File(s) were Diagnosed. (0 Error(s) )");
+    expect_customers_whole();
+    EXPECT_EQ(header().total_records, 100);
+    EXPECT_EQ(described(3).records_built, 21);
+    EXPECT_EQ(described(7).records_built, 9);
   }
 }
 

@@ -259,6 +259,33 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
             model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
+// As every program that opens it says: the file may be whole, on a disk that is not mounted, so
+// Initialize is no advice.
+TEST_F(FixerTest, ADataFileWhoseLinkLeadsNowhereIsToldByItsLink) {
+  std::filesystem::remove(kCustomers);
+  std::filesystem::create_symlink(site.path("GONE/KVAR0101.DAT"), kCustomers);
+  const struct {
+    const char* program;
+    Launch launch;
+    std::initializer_list<std::string> entries;
+  } programs[] = {
+      {"Diagnose", fixer(), {"D", "KVAR", "01", "1", "S", "S"}},
+      {"Shrink", fixer(), {"S", "KVAR", "01", "1", "Y"}},
+      {"Reorganize", launch_utility(12), {"R", "KVAR", "01", "1", "Y"}},
+      {"Expand", launch_utility(10), {"E", "KVAR", "01", "Y"}},
+  };
+  for (const auto& [program, launch, entries] : programs) {
+    SCOPED_TRACE(program);
+    Terminal terminal(launch);
+    ASSERT_TRUE(enter(terminal, entries));
+    EXPECT_SHOWS(terminal, "A link leads to nothing");
+    EXPECT_SHOWS(terminal, "DATA/KVAR0101.DAT -> " + site.path("GONE/KVAR0101.DAT").substr(0, 30));
+    EXPECT_FALSE(terminal.shows("Initialize Data Files"));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(kCustomers));
+  EXPECT_FALSE(std::filesystem::exists(site.path("GONE")));
+}
+
 TEST_F(FixerTest, OffersNoDictionaryInThePlaceOfOneThatLeadsNowhere) {
   const struct {
     std::string name;

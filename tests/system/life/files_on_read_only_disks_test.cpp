@@ -51,9 +51,17 @@ TEST_F(AFileOnAReadOnlyDisk, IsBackedUpAndDiagnosedButNeverWritten) {
   EXPECT_THAT(diagnosis, testing::HasSubstr("File(s) were Diagnosed. (0 Error(s) )"));
   EXPECT_THAT(diagnosis, testing::Not(testing::HasSubstr("in use")));
 
-  const auto expect_refused = [&](const std::string& screens) {
+  // The message names the disk to mount for writing, and the link that leads there.
+  const std::string link = "DATA/KVAR0101.DAT -> " + disk.path("KVAR0101.DAT");
+  const std::string mount =
+      "on the disk mounted at " + fs::path(disk.path(".")).parent_path().string();
+  const auto expect_refused = [&](const std::string& screens, bool names_disk = true) {
     EXPECT_THAT(screens, testing::HasSubstr("on a read-only disk"));
     EXPECT_THAT(screens, testing::HasSubstr("KVAR0101.DAT"));
+    if (names_disk) {
+      EXPECT_THAT(screens, testing::HasSubstr(link.substr(0, 56)));
+      EXPECT_THAT(screens, testing::HasSubstr(mount.substr(0, 56)));
+    }
     EXPECT_THAT(screens, testing::Not(testing::HasSubstr("in use")));
     for (const char* success : {"Done.", "Complete"})
       EXPECT_THAT(screens, testing::Not(testing::HasSubstr(success)));
@@ -66,7 +74,7 @@ TEST_F(AFileOnAReadOnlyDisk, IsBackedUpAndDiagnosedButNeverWritten) {
   }
   {
     SCOPED_TRACE("Restore");
-    expect_refused(run_through(launch_utility(13), "R\rKVAR\r01\rA:\rA\rY\r"));
+    expect_refused(run_through(launch_utility(13), "R\rKVAR\r01\rA:\rA\rY\r"), false);
   }
   {
     SCOPED_TRACE("Initialize");
