@@ -346,6 +346,26 @@ TEST_F(ChangesThatWait, ALateClearLeavesAChangeMadeSinceUnderTheSameNameAlone) {
   EXPECT_EQ(customers_of_invoices(kBranch), std::vector<std::string>{"C3"});
 }
 
+// A change killed before its record had its name put nothing in place: the next program drops what
+// it wrote, also where the staging file came back in another case, or under the name that an
+// earlier release gave the second record's.
+TEST_F(ChangesThatWait, AChangeKilledBeforeItsRecordHadItsNameIsDroppedInAnyCase) {
+  install_shrinkable(kReceivables);
+  const Files before = files();
+  for (const char* spelling : {"COMMIT00.TMP", "commit00.tmp", "COMMIT00.CLT"}) {
+    SCOPED_TRACE(spelling);
+    put_back(before);
+    kill_at(shrink_of(kReceivables), {.call = "renameat2", .nth = 1, .commit = 1});
+    ASSERT_TRUE(fs::exists("USER/COMMIT00.TMP"));
+    ASSERT_FALSE(fs::exists("USER/COMMIT00.REC"));
+    ASSERT_FALSE(leftovers({"DATA"}).empty()) << "its work files were written";
+    fs::rename("USER/COMMIT00.TMP", std::string("USER/") + spelling);
+    start_any_program();
+    EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+    EXPECT_TRUE(files() == before) << differences(files(), before, before);
+  }
+}
+
 /// What a disk, a copy or a tool did to the record of a shrink killed at its second rename.
 struct RecordDamage {
   std::string name;
