@@ -164,17 +164,37 @@ inline std::string company_of_file_name(std::string_view name) {
   return upper_case_string(name.substr(0, kBaseLength - 2));
 }
 
+/// The file that is written beside `target` in order to replace it.
+inline std::string replacement_name(std::string_view target) {
+  return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
+}
+
 /// Whether `name`, without a folder and in any case, is one that the system gives the work file of
-/// a commit of several files.
-inline bool is_commit_work_file_name(std::string_view name) {
-  return host::matches_pattern(name, "*.NEW") ||
+/// a commit of several files: a shrink's, or the replacement of a file; with `target`, of that
+/// file.
+inline bool is_commit_work_file_name(std::string_view name, std::string_view target = {}) {
+  return host::matches_pattern(name, target.empty() ? "*.NEW" : replacement_name(target)) ||
          host::matches_pattern(name, shrink_work_file(0, "").name) ||
          host::matches_pattern(name, shrink_work_file(1, "").name);
 }
 
-/// The file that is written beside `target` in order to replace it.
-inline std::string replacement_name(std::string_view target) {
-  return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
+/// The company whose file `name` (without a folder, in any case) is, or replaces as a work file;
+/// empty for a shrink's work file, which any company of its folder may have, and for other names.
+inline std::string company_of_work_file(std::string_view name) {
+  if (!host::matches_pattern(name, "*.NEW")) return company_of_file_name(name);
+  return company_of_file_name(std::string(name.substr(0, name.size() - 4)) + ".DAT");
+}
+
+/// The staging name of the record `name`, without a folder.
+inline std::string commit_staging_name(std::string_view name) {
+  const auto with = [&](std::string_view extension) {
+    return std::string(name.substr(0, name.rfind('.') + 1)) + std::string(extension);
+  };
+  for (size_t which = 0; which < kCommitRecordExtensions.size(); ++which) {
+    if (host::matches_pattern(name, "COMMIT??." + std::string(kCommitRecordExtensions[which])))
+      return with(kCommitStagingExtensions[which]);
+  }
+  return with(kEarlierSecondStagingExtension);
 }
 
 // The traces of the report format editor, in the current folder.

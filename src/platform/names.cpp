@@ -20,11 +20,7 @@ constexpr std::string_view kSeparators = "\\/";
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper(c);
-  return result;
-}
+std::string upper(std::string_view text) { return upper_case(text); }
 
 bool has_drive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
@@ -131,6 +127,23 @@ std::string spelling_in(const std::string& folder, std::string_view component, N
 }
 
 }  // namespace
+
+std::optional<FolderStamp> settled_stamp_of(const std::string& folder) {
+  struct stat facts {};
+  if (stat((folder.empty() ? std::string(".") : folder).c_str(), &facts) != 0 ||
+      is_recent(facts.st_ctim))
+    return std::nullopt;
+  return FolderStamp{.device = facts.st_dev,
+                     .inode = facts.st_ino,
+                     .seconds = facts.st_ctim.tv_sec,
+                     .nanoseconds = facts.st_ctim.tv_nsec};
+}
+
+std::string upper_case(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upper(c);
+  return result;
+}
 
 Status resolve_name(std::string_view name, std::string& path, Naming naming) {
   path.clear();

@@ -2,6 +2,8 @@
 // to `Z:` are the folders in DRIVE_A to DRIVE_Z.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,20 @@ enum class Naming {
 /// The host path of `name`. Each component is looked up as spelled, then ignoring case; a last
 /// component that does not exist gets the name that `naming` gives a new file.
 Status resolve_name(std::string_view name, std::string& path, Naming naming = Naming::system);
+
+/// What tells whether the names in a folder have changed: its device, inode and change time.
+struct FolderStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t seconds = 0, nanoseconds = 0;
+  friend bool operator==(const FolderStamp&, const FolderStamp&) = default;
+};
+
+/// The stamp of `folder` where it proves something: not where the folder cannot be looked at, nor
+/// within the last tick of the file system's clock, in which a change may keep the time.
+std::optional<FolderStamp> settled_stamp_of(const std::string& folder);
+
+/// `text` in upper case, as the system spells the names that it gives.
+std::string upper_case(std::string_view text);
 
 /// The same path, made absolute.
 Status resolve_absolute_name(std::string_view name, std::string& path);

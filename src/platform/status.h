@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <system_error>
 
 namespace korvo::host {
@@ -17,6 +18,11 @@ class [[nodiscard]] Status {
   constexpr std::errc error() const { return error_; }
   constexpr int number() const { return static_cast<int>(error_); }
   constexpr bool operator==(const Status&) const = default;
+
+  /// The host's reason, as a sentence for the user; empty where there is none.
+  std::string reason() const {
+    return ok() ? std::string() : std::make_error_code(error_).message();
+  }
 
  private:
   std::errc error_{};

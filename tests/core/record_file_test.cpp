@@ -231,8 +231,8 @@ TEST_F(RecordFile, ACommitThatCannotBeFinishedKeepsEveryoneOffItsFiles) {
   leave_half_done_commit();
   fs::remove("DATA/B.NEW");
   EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::commit_stranded);
-  EXPECT_EQ(messages,
-            (std::vector<ShownMessage>{{Location::commit, Result::commit_stranded, "B.DAT"}}));
+  EXPECT_EQ(messages, (std::vector<ShownMessage>{{Location::commit, Result::commit_stranded,
+                                                  "B.DAT\nNew already: A.DAT"}}));
   OpenFile file;
   for (const char* name : {"DATA/A.DAT", "data/b.dat"}) {
     EXPECT_EQ(open_record_file(name, OpenMode::shared, file), Result::commit_stranded) << name;

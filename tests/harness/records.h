@@ -27,7 +27,7 @@ inline host::CommitEntry entry_of(const std::string& work, const std::string& ta
 inline void leave_record(const std::string& name, const std::vector<host::CommitEntry>& entries,
                          bool first_renamed = false) {
   host::CommitRecord record;
-  ASSERT_TRUE(record.begin(name, name + ".TMP", entries, {}, {}, nullptr).ok());
+  ASSERT_TRUE(record.begin(name, name + ".TMP", {}, entries, {}, {}, nullptr).ok());
   ASSERT_TRUE(record.complete().ok());
   if (first_renamed) {
     std::string work;

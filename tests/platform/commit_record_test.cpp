@@ -101,7 +101,7 @@ TEST_F(CommitRecordTest, ACompleteRecordPutsEveryFileInPlace) {
 TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   {
     CommitRecord killed;
-    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
+    ASSERT_TRUE(killed.begin("S/REC", "S/REC.TMP", {}, entries, {}, {}, nullptr).ok());
     killed.keep();
   }
   EXPECT_EQ(recover(), Verdict::finished);
@@ -109,11 +109,11 @@ TEST_F(CommitRecordTest, ARecordHasItsNameOnlyOnceItIsWhole) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "B.NEW", "REC.TMP"}));
 
   CommitRecord next;
-  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr).ok());
+  ASSERT_TRUE(next.begin("S/REC", "S/REC.TMP", {}, entries, {}, {}, nullptr).ok());
   ASSERT_TRUE(next.complete().ok());
   EXPECT_FALSE(fs::exists("S/REC.TMP"));
   CommitRecord second;
-  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", entries, {}, {}, nullptr), host::kCommitting);
+  EXPECT_EQ(second.begin("S/REC", "S/REC.TMP", {}, entries, {}, {}, nullptr), host::kCommitting);
   EXPECT_EQ(recover(), Verdict::live) << "held by its process";
   EXPECT_EQ(recovery.awaited, (std::vector<std::string>{"S/A.NEW", "S/B.NEW"}));
   ASSERT_TRUE(next.remove().ok());
@@ -170,10 +170,10 @@ TEST_F(CommitRecordTest, ARecordWhoseCountWasLoweredIsNotUndone) {
   leave_record("S/REC", entries);
   fs::rename("S/B.NEW", "S/B");
   std::string bytes = read("S/REC");
-  constexpr size_t kCountAt = 8;
-  bytes[kCountAt + 3] = 1;  // Of two.
+  constexpr size_t kCountAt = 22;  // After the tag and the head, which names nothing here.
+  bytes[kCountAt + 3] = 1;         // Of two.
   write("S/REC", bytes);
-  EXPECT_EQ(recover(), Verdict::stranded);
+  EXPECT_EQ(recover(), Verdict::unreadable);
   EXPECT_EQ(contents(), "old A, new B");
   EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B", "REC"}));
 }
@@ -330,7 +330,7 @@ TEST_F(CommitRecordTest, ALateClearLeavesANewerRecordOfTheSameNameAlone) {
           std::span(reinterpret_cast<const std::uint8_t*>(stuck.data()), stuck.size()))};
   {
     CommitRecord restore;
-    ASSERT_TRUE(restore.begin("S/REC", "S/REC.TMP", entries, {chosen}, {}, nullptr).ok());
+    ASSERT_TRUE(restore.begin("S/REC", "S/REC.TMP", {}, entries, {chosen}, {}, nullptr).ok());
     ASSERT_TRUE(restore.complete().ok());
     fs::rename("S/A.NEW", "S/A");
     fs::rename("S/B.NEW", "S/B");
@@ -433,7 +433,7 @@ TEST_F(CommitRecordTest, TheRecordHasTheRightsOfItsTargets) {
   host::File target;
   ASSERT_TRUE(target.open("S/A", host::Sharing::exclusive).ok());
   CommitRecord record;
-  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", entries, {}, {}, &target).ok());
+  ASSERT_TRUE(record.begin("S/REC", "S/REC.TMP", {}, entries, {}, {}, &target).ok());
   ASSERT_TRUE(record.complete().ok());
   struct stat facts {};
   ASSERT_EQ(stat("S/REC", &facts), 0);
@@ -477,9 +477,11 @@ TEST_F(CommitRecordTest, OnlyTheRecordThatWasChosenIsCleared) {
     each.since();
     write("S/A.NEW", "other A");  // No longer the one recorded: it is left alone.
     const std::string before = read("S/STUCK");
-    host::clear_records(std::array{host::ClearedRecord{.name = "X/STUCK", .was = each.was},
-                                   host::ClearedRecord{.name = "S/STUCK", .was = each.was}},
-                        "S/REC", each.replaced, site);
+    std::vector<host::Undeleted> undeleted;
+    std::ignore =
+        host::clear_records(std::array{host::ClearedRecord{.name = "X/STUCK", .was = each.was},
+                                       host::ClearedRecord{.name = "S/STUCK", .was = each.was}},
+                            "S/REC", each.replaced, site, undeleted);
     EXPECT_EQ(contents(), "old A, old B");
     if (each.is_cleared) {
       EXPECT_EQ(listing(), (std::vector<std::string>{"A", "A.NEW", "B"}));

@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/names.h"
+
 namespace korvo {
 
-std::string upper_case_string(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upper_case_char(c);
-  return result;
-}
+std::string upper_case_string(std::string_view text) { return host::upper_case(text); }
 
 std::string blank_unprintable(std::string_view text) {
   std::string printable(text);

@@ -10,6 +10,7 @@
 #include "core/layouts/dictionary.h"
 #include "core/layouts/system_files.h"
 #include "core/process/reporting.h"
+#include "core/records/commit_scope.h"
 #include "core/records/record_file.h"
 #include "platform/files/commit_record.h"
 #include "platform/files/file.h"
@@ -24,10 +25,9 @@ struct Waiting {
   std::vector<std::string> targets{};       ///< Comparable.
   std::vector<std::string> target_names{};  ///< Upper case, without their folders.
   std::vector<std::string> awaited{};  ///< Comparable work files whose contents it still needs.
-  /// For a record that cannot be read whole: the companies that it names ("KVAP01"), none where
-  /// it names none, and the comparable folders in which its work files may lie.
-  std::vector<std::string> companies{};
-  std::vector<std::string> work_folders{};
+  /// For a record that cannot be read whole, or that another commit has put back in part: what
+  /// else it may name.
+  std::optional<CommitScope> scope{};
 };
 
 std::vector<Waiting> waiting_commits;
@@ -44,6 +44,9 @@ int stranded_replacers = 0;
 /// The records that could not be judged when the scope began, whose files it may replace. One
 /// that could be finished is never overruled: its new contents would be lost.
 std::vector<std::string> overruled_records;
+
+/// The companies that the scope puts back whole, every file of them.
+std::vector<std::string> companies_put_back;
 
 class Recovering {
  public:
@@ -70,20 +73,9 @@ std::string host_folder(const std::string& folder) {
   return path.empty() || path.back() == '/' ? path : path + '/';
 }
 
-bool same_name(std::string_view one, std::string_view other) {
-  return upper_case_string(one) == upper_case_string(other);
-}
-
 template <class Range, class Value>
 bool holds(const Range& range, const Value& value) {
   return std::ranges::find(range, value) != std::ranges::end(range);
-}
-
-/// The names that the system gives the work files of a commit of several files.
-bool names_work_file(std::string_view work, std::string_view target) {
-  return same_name(work, replacement_name(target)) ||
-         same_name(work, shrink_work_file(0, "").name) ||
-         same_name(work, shrink_work_file(1, "").name);
 }
 
 std::vector<std::string> path_table_folders() {
@@ -110,9 +102,17 @@ struct OtherSpellings {
   std::vector<std::pair<std::string, std::string>> staging;  ///< Each with its record's path.
 };
 
+/// Listed again whenever the folder's names may have changed, which one look at it tells.
 const OtherSpellings& other_spellings(const std::string& folder) {
-  static std::optional<std::pair<std::string, OtherSpellings>> listed;
-  if (listed && listed->first == folder) return listed->second;
+  struct Listed {
+    std::string folder;
+    std::optional<host::FolderStamp> stamp;
+    OtherSpellings found;
+  };
+  static std::optional<Listed> listed;
+  // Taken before the names are read, since one may come while they are.
+  std::optional<host::FolderStamp> stamp = host::settled_stamp_of(folder);
+  if (listed && listed->folder == folder && stamp && listed->stamp == stamp) return listed->found;
   OtherSpellings found;
   const auto is_probed = [](const std::string& name, const auto& extensions) {
     return name == upper_case_string(name) &&
@@ -128,8 +128,8 @@ const OtherSpellings& other_spellings(const std::string& folder) {
       found.staging.emplace_back(folder + name, folder + record);
     }
   }
-  listed.emplace(folder, std::move(found));
-  return listed->second;
+  listed = Listed{.folder = folder, .stamp = stamp, .found = std::move(found)};
+  return listed->found;
 }
 
 /// The records that are there. Their names are fixed, so a probe of each finds them at the cost
@@ -169,90 +169,126 @@ void discard_unnamed_commits() {
   for (const auto& [staging, record] : other_spellings(folder).staging) discard(staging, record);
 }
 
-/// The files of the site that a recovery found waiting, by the message that tells of them.
-struct Findings {
-  std::vector<std::string> held, links_to_nothing, stranded, foreign, unwritable, unreadable;
+/// What the user hears of the commits that wait, one message each: its number and its insert.
+struct Told {
+  Result message;
+  std::string insert;
 };
 
-/// As the messages name a record: its name, and why it cannot be used.
+std::string files_and_what_is_new(const std::vector<std::string>& files,
+                                  const std::vector<std::string>& in_place);
+
+/// As the messages name a record: its name, why it cannot be used, and what it may name.
 std::string record_and_reason(const Waiting& commit) {
   std::string text = host::name_in_folder(commit.record) + ": " + commit.found.reason;
-  for (size_t each = 0; each < commit.companies.size(); ++each)
-    text += (each == 0 ? "; of " : ", ") + commit.companies[each];
+  if (commit.scope) return text + "\n" + companies_for_message(*commit.scope);
+  if (commit.found.verdict == host::Verdict::undeletable) return text + "\nIts files are all new";
+  if (!commit.found.in_place.empty())
+    text += "\nNew already: " + list_of_files(commit.found.in_place);
   return text;
 }
 
-/// What a record that cannot be read whole may name: the companies of the files that can be read
-/// from it, and wherever its work files may lie.
-void note_what_it_may_name(Waiting& commit, const host::Site& site) {
-  for (const host::CommitEntry& entry : commit.found.entries) {
-    const std::string company = company_of_file_name(host::name_in_folder(entry.target));
-    if (!company.empty() && !holds(commit.companies, company)) commit.companies.push_back(company);
-    std::string work;
-    if (host::work_path_of(entry, work).ok())
-      commit.work_folders.push_back(host::comparable_path(host::folder_of(work) + "."));
+std::vector<std::string> companies_of(const std::vector<host::CommitEntry>& entries) {
+  std::vector<std::string> companies;
+  for (const host::CommitEntry& entry : entries) {
+    std::string company = company_of_file_name(host::name_in_folder(entry.target));
+    if (!company.empty() && !holds(companies, company)) companies.push_back(std::move(company));
   }
-  for (const std::string& folder : site.folders)
-    commit.work_folders.push_back(host::comparable_path(host::folder_of(folder) + "."));
+  return companies;
 }
 
-void note(const std::string& record, const host::Recovery& recovery, const host::Site& site,
-          Findings& findings) {
+std::string files_and_what_is_new(const std::vector<std::string>& files,
+                                  const std::vector<std::string>& in_place) {
+  std::string text = list_of_files(files);
+  if (!in_place.empty()) text += "\nNew already: " + list_of_files(in_place);
+  return text;
+}
+
+/// What the user hears of `commit`, as the main menu's start tells it and as the refusal of one of
+/// its files does.
+Told told_of(const Waiting& commit) {
   using host::Verdict;
-  const auto add = [](std::vector<std::string>& to, const std::vector<std::string>& named) {
-    to.insert(to.end(), named.begin(), named.end());
-  };
-  if (recovery.verdict == Verdict::finished) {
-    if (recovery.closing.message != 0) untold_closings.push_back(recovery.closing);
-    return;
-  }
-  Waiting& commit = waiting_commits.emplace_back(Waiting{.record = record, .found = recovery});
-  if (!recovery.is_whole) note_what_it_may_name(commit, site);
-  switch (recovery.verdict) {
+  const host::Recovery& found = commit.found;
+  switch (found.verdict) {
     case Verdict::finished:
     case Verdict::live: break;
     case Verdict::held:
-      if (recovery.links_to_nothing.empty()) {
-        add(findings.held, recovery.named);
-      } else {
-        add(findings.links_to_nothing, recovery.links_to_nothing);
-      }
-      break;
-    case Verdict::stranded: add(findings.stranded, recovery.named); break;
-    case Verdict::foreign: add(findings.foreign, recovery.named); break;
-    case Verdict::unwritable: findings.unwritable.push_back(record_and_reason(commit)); break;
-    case Verdict::unreadable: findings.unreadable.push_back(record_and_reason(commit)); break;
+      if (!found.links_to_nothing.empty())
+        return {Result::link_to_nothing, found.links_to_nothing.front()};
+      if (!found.loops.empty()) return {Result::link_loop, found.loops.front()};
+      return {Result::commit_unfinished,
+              list_of_files(found.named) + (found.reason.empty() ? "" : "\n" + found.reason)};
+    case Verdict::stranded: {
+      std::string text = files_and_what_is_new(found.named, found.in_place);
+      std::string companies;
+      for (const std::string& company : companies_of(found.entries))
+        companies += (companies.empty() ? "Of " : ", ") + company;
+      return {Result::commit_stranded, companies.empty() ? text : text + "\n" + companies};
+    }
+    case Verdict::foreign: return {Result::commit_foreign, list_of_files(found.named)};
+    case Verdict::unwritable:
+    case Verdict::undeletable: return {Result::record_unwritable, record_and_reason(commit)};
+    case Verdict::unreadable: return {Result::record_unreadable, record_and_reason(commit)};
   }
-  for (const host::CommitEntry& entry : recovery.entries) {
-    commit.targets.push_back(host::comparable_path(entry.target));
-    commit.target_names.push_back(upper_case_string(host::name_in_folder(entry.target)));
-  }
-  for (const std::string& work : recovery.awaited)
-    commit.awaited.push_back(host::comparable_path(work));
+  return {Result::commit_live, {}};
 }
 
 /// Finishes what can be finished, and notes what waits.
-Findings recover_all() {
+void recover_all() {
   waiting_commits.clear();
-  Findings findings;
   std::vector<std::string> records = present_records();
-  if (records.empty()) return findings;
+  if (records.empty()) return;
   const Recovering recovering;
   const host::Site site = current_site();
-  // A commit that clears others may delete records judged before it: they are judged again.
+  std::vector<std::pair<std::string, host::Recovery>> judged;
+  // A commit that clears others deletes or cuts down records judged before it: they are judged
+  // again. Each round follows a change on the disk, so the rounds end.
   for (bool again = true; again;) {
     again = false;
-    waiting_commits.clear();
-    findings = {};
+    judged.clear();
     for (const std::string& record : records) {
-      host::Recovery recovery;
+      host::Recovery& recovery = judged.emplace_back(record, host::Recovery{}).second;
       host::recover_commit(record, site, recovery);
-      note(record, recovery, site, findings);
-      again = again || recovery.cleared_others;
+      if (recovery.verdict == host::Verdict::finished && recovery.closing.message != 0)
+        untold_closings.push_back(recovery.closing);
+      again = again || recovery.changed_others;
     }
     if (again) records = present_records();
   }
-  return findings;
+  // A record that a commit cleared but could not delete names only files that are in place now.
+  for (const auto& [record, recovery] : judged) {
+    for (const host::Undeleted& undeleted : recovery.undeleted) {
+      for (auto& [other, found] : judged) {
+        if (other != undeleted.record || found.verdict == host::Verdict::finished) continue;
+        host::Recovery cleared;
+        cleared.verdict = host::Verdict::undeletable;
+        cleared.entries = found.entries;
+        cleared.identity = found.identity;
+        cleared.named = {other};
+        cleared.reason = undeleted.reason;
+        found = std::move(cleared);
+      }
+    }
+  }
+  std::vector<std::string> awaited;
+  for (auto& [record, recovery] : judged) {
+    if (recovery.verdict == host::Verdict::finished) continue;
+    Waiting& commit = waiting_commits.emplace_back(Waiting{.record = record, .found = recovery});
+    for (const host::CommitEntry& entry : recovery.entries) {
+      commit.targets.push_back(host::comparable_path(entry.target));
+      commit.target_names.push_back(upper_case_string(host::name_in_folder(entry.target)));
+    }
+    for (const std::string& work : recovery.awaited) {
+      commit.awaited.push_back(host::comparable_path(work));
+      awaited.push_back(commit.awaited.back());
+    }
+  }
+  for (Waiting& commit : waiting_commits) {
+    if (!is_guarded_by_scope(commit.found)) continue;
+    std::vector<std::string> others = awaited;
+    std::erase_if(others, [&](const std::string& each) { return holds(commit.awaited, each); });
+    commit.scope = scope_of(commit.found, site, others);
+  }
 }
 
 /// Says, once a station can show it, what the programs of the commits that this process finished
@@ -262,7 +298,9 @@ void tell_closings() {
   static bool is_telling = false;
   if (!common().station_defined || identity().version.empty() || is_telling) return;
   const bool was_telling = std::exchange(is_telling, true);
-  for (const host::ClosingMessage& closing : std::exchange(untold_closings, {})) {
+  while (!untold_closings.empty()) {
+    const host::ClosingMessage closing = untold_closings.front();
+    untold_closings.erase(untold_closings.begin());
     common().message_shown = false;  // Each is a message of its own program's end.
     std::ignore =
         show_error(Location::commit, static_cast<Result>(closing.message), closing.insert);
@@ -270,54 +308,30 @@ void tell_closings() {
   is_telling = was_telling;
 }
 
-Result refusal_for(host::Verdict verdict) {
-  switch (verdict) {
-    case host::Verdict::held: return Result::commit_unfinished;
-    case host::Verdict::live: return Result::commit_live;
-    case host::Verdict::foreign: return Result::commit_foreign;
-    case host::Verdict::unwritable: return Result::record_unwritable;
-    case host::Verdict::unreadable: return Result::record_unreadable;
-    default: return Result::commit_stranded;
-  }
-}
-
 /// The refusal of a file that `commit` needs. Where its message names something other than the
 /// file that the caller tried, it is shown here.
 Result refuse(const Waiting& commit) {
-  const Result refusal = refusal_for(commit.found.verdict);
-  if (refusal == Result::record_unwritable || refusal == Result::record_unreadable)
-    return show_error(Location::commit, refusal, record_and_reason(commit));
-  if (!commit.found.links_to_nothing.empty())
-    return show_error(Location::commit, Result::link_to_nothing,
-                      commit.found.links_to_nothing.front());
-  return refusal;
+  const Told told = told_of(commit);
+  switch (told.message) {
+    case Result::record_unwritable:
+    case Result::record_unreadable:
+    case Result::link_to_nothing:
+    case Result::link_loop: return show_error(Location::commit, told.message, told.insert);
+    default: return told.message;
+  }
 }
 
-/// The refusal of the name of a work file that `commit` may need, at `path` (comparable).
-Result refuse_work_file(const Waiting& commit, const std::string& path) {
-  if (commit.found.verdict == host::Verdict::live) return Result::commit_live;
-  return show_error(Location::commit, Result::work_file_awaited, path);
-}
-
-/// A commit that cannot be judged changes nothing, so its files may be read as they are. One that
-/// can be, by a station that may take its record, would leave them half changed.
+/// A commit that cannot be judged changes nothing, so its files may be read as they are, and so
+/// may those of one that is carried out but whose record cannot be deleted. One that can be, by a
+/// station that may take its record, would leave them half changed.
 bool lets_read(const Waiting& commit) {
   using host::Verdict;
   const Verdict verdict = commit.found.verdict;
   return verdict == Verdict::stranded || verdict == Verdict::foreign ||
-         verdict == Verdict::unreadable;
+         verdict == Verdict::unreadable || verdict == Verdict::undeletable;
 }
 
 bool is_overruled(const Waiting& commit) { return holds(overruled_records, commit.record); }
-
-/// Whether `commit`, which cannot be read whole, may name the file at `path` (comparable).
-bool may_name(const Waiting& commit, const std::string& path) {
-  const std::string name = host::name_in_folder(path);
-  if (is_commit_work_file_name(name))
-    return holds(commit.work_folders, host::comparable_path(host::folder_of(path) + "."));
-  const std::string company = company_of_file_name(name);
-  return !company.empty() && (commit.companies.empty() || holds(commit.companies, company));
-}
 
 }  // namespace
 
@@ -337,33 +351,25 @@ std::string list_of_files(std::span<const std::string> paths) {
 
 Result finish_interrupted_commits(Telling telling) {
   discard_unnamed_commits();
-  const Findings findings = recover_all();
+  recover_all();
   tell_closings();
   if (telling == Telling::quiet) return Result::ok;
+  // Told from a copy: a message reads its file, and so checks again.
+  std::vector<Told> told;
+  for (const Waiting& commit : waiting_commits) {
+    if (commit.found.verdict != host::Verdict::live) told.push_back(told_of(commit));
+  }
   Result result = Result::ok;
-  const auto tell = [&](Result message, const std::vector<std::string>& files) {
-    if (!files.empty()) result = show_error(Location::commit, message, list_of_files(files));
-  };
-  const auto tell_each = [&](Result message, const std::vector<std::string>& records) {
-    for (const std::string& record : records)
-      result = show_error(Location::commit, message, record);
-  };
-  tell_each(Result::record_unreadable, findings.unreadable);
-  tell_each(Result::record_unwritable, findings.unwritable);
-  tell_each(Result::link_to_nothing, findings.links_to_nothing);
-  tell(Result::commit_unfinished, findings.held);
-  tell(Result::commit_stranded, findings.stranded);
-  tell(Result::commit_foreign, findings.foreign);
+  for (const Told& each : told) result = show_error(Location::commit, each.message, each.insert);
   return result;
 }
 
 Result finish_commits_then_check(const std::string& name, Use use) {
   if (is_recovering) return Result::ok;
-  std::ignore = recover_all();
+  recover_all();
   tell_closings();
   if (waiting_commits.empty()) return Result::ok;
   const std::string path = comparable_name(name);
-  const bool is_work_file = is_commit_work_file_name(host::name_in_folder(path));
   // Told of after the search, from a copy: a message reads its file, and so checks again.
   enum class Need { none, file, work_file, what_it_may_name } need = Need::none;
   const auto found = std::ranges::find_if(waiting_commits, [&](const Waiting& commit) {
@@ -374,8 +380,8 @@ Result finish_commits_then_check(const std::string& name, Use use) {
       need = Need::file;
     } else if (holds(commit.awaited, path)) {
       need = Need::work_file;
-    } else if (!commit.found.is_whole && use == Use::writing && may_name(commit, path)) {
-      need = is_work_file ? Need::work_file : Need::what_it_may_name;
+    } else if (commit.scope && use == Use::writing && may_name(*commit.scope, path)) {
+      need = Need::what_it_may_name;
     }
     return need != Need::none;
   });
@@ -384,34 +390,52 @@ Result finish_commits_then_check(const std::string& name, Use use) {
   switch (need) {
     case Need::none: break;
     case Need::file: return refuse(commit);
-    case Need::work_file: return refuse_work_file(commit, path);
-    case Need::what_it_may_name:
+    case Need::work_file: {
+      if (commit.found.verdict == host::Verdict::live) return Result::commit_live;
+      std::string spelled;
+      if (!host::resolve_name(name, spelled).ok()) spelled = name;
+      return show_error(Location::commit, Result::work_file_awaited, spelled);
+    }
+    case Need::what_it_may_name: {
       // Told here, since the caller may take the refusal of a file that it did not look for as a
       // file that is not there.
-      return show_error(Location::commit, refuse(commit), host::name_in_folder(path));
+      const Told told = told_of(commit);
+      return show_error(Location::commit, told.message, told.insert);
+    }
   }
   return Result::ok;
 }
 
 ReplacingStrandedCommits::ReplacingStrandedCommits() {
   if (stranded_replacers++ > 0) return;
-  std::ignore = recover_all();
+  recover_all();
   for (const Waiting& commit : waiting_commits) {
     if (lets_read(commit)) overruled_records.push_back(commit.record);
   }
 }
 
 ReplacingStrandedCommits::~ReplacingStrandedCommits() {
-  if (--stranded_replacers == 0) overruled_records.clear();
+  if (--stranded_replacers > 0) return;
+  overruled_records.clear();
+  companies_put_back.clear();
 }
 
 bool ReplacingStrandedCommits::active() { return stranded_replacers > 0; }
 
+void ReplacingStrandedCommits::puts_back_whole(const std::string& company) {
+  if (active() && !holds(companies_put_back, company)) companies_put_back.push_back(company);
+}
+
 host::Site current_site() {
   const Recovering recovering;
   host::Site site{.folders = {host_folder(user_folder())},
-                  .names_work_file = names_work_file,
-                  .names_record = is_commit_record_name};
+                  .names_work_file =
+                      [](std::string_view work, std::string_view target) {
+                        return is_commit_work_file_name(work, target);
+                      },
+                  .names_record = is_commit_record_name,
+                  .company_of = company_of_work_file,
+                  .staging_of = commit_staging_name};
   for (const std::string& folder : path_table_folders())
     site.folders.push_back(host_folder(folder));
   return site;
@@ -432,11 +456,42 @@ std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>
   };
   for (const Waiting& commit : waiting_commits) {
     if (!is_overruled(commit)) continue;
+    const host::Recovery& found = commit.found;
     // A record whose names no longer lead into the site is cleared by the files of those names.
-    const bool is_replaced = commit.found.verdict == host::Verdict::foreign
-                                 ? all_in(commit.target_names, replaced_names)
-                                 : all_in(commit.targets, replaced);
-    if (is_replaced) cleared.push_back({.name = commit.record, .was = commit.found.identity});
+    if (found.verdict == host::Verdict::foreign) {
+      if (all_in(commit.target_names, replaced_names))
+        cleared.push_back({.name = commit.record, .was = found.identity});
+      continue;
+    }
+    // What must be put back to clear it: each of its companies, or where it names none, its files.
+    std::vector<std::string> companies;
+    if (commit.scope) {
+      companies = commit.scope->companies;
+    } else if (found.head) {
+      companies = found.head->companies;
+    }
+    if (companies.empty()) {
+      if (!commit.scope && all_in(commit.targets, replaced))
+        cleared.push_back({.name = commit.record, .was = found.identity});
+      continue;
+    }
+    host::ClearedRecord record{.name = commit.record, .was = found.identity};
+    for (const std::string& company : companies) {
+      // Its files that can be read must all be among the commit's; where more may be lost, so
+      // must every file of the company.
+      std::vector<std::string> files;
+      for (size_t each = 0; each < found.entries.size(); ++each) {
+        if (company_of_file_name(host::name_in_folder(found.entries[each].target)) == company)
+          files.push_back(commit.targets[each]);
+      }
+      const bool is_put_back =
+          (!commit.scope || holds(companies_put_back, company)) &&
+          std::ranges::all_of(files,
+                              [&](const std::string& file) { return holds(replaced, file); }) &&
+          (commit.scope || !files.empty());
+      (is_put_back ? record.put_back : record.remaining).push_back(company);
+    }
+    if (!record.put_back.empty()) cleared.push_back(std::move(record));
   }
   return cleared;
 }
@@ -448,7 +503,7 @@ Result own_record_refusal() {
     const std::string own =
         comparable_name(record_path(commit_record_file(common().console_number, which)));
     for (const Waiting& commit : waiting_commits) {
-      if (comparable_name(commit.record) == own) return refusal_for(commit.found.verdict);
+      if (comparable_name(commit.record) == own) return told_of(commit).message;
     }
   }
   return Result::commit_stranded;

@@ -37,14 +37,17 @@ enum class Use {
 /// Finishes the commits that can be finished, then gives the refusal, if any, for opening,
 /// making or deleting `name`: a commit that waits still needs it. A record that cannot be read
 /// whole may name more than can be read of it, so it keeps writers off every file of the companies
-/// that it names (of every company where it names none) and off every work file's name in the
-/// site's folders. A refusal whose message names the record, or a file other than `name`, has been
-/// shown.
+/// that its head names (of every company where that is lost) and off every work file's name in the
+/// folders that it names (wherever any company's files lie, where that is lost). A refusal whose
+/// message names the record, or a file other than `name`, has been shown.
 Result finish_commits_then_check(const std::string& name, Use use);
 
 /// While one lives, this process may write the files of a commit that was cut short and cannot
 /// be finished, which every other program is refused, because what it commits is to replace them.
-/// A commit made meanwhile that replaces every file of such a commit clears that commit's record.
+/// A commit made meanwhile that puts back every company of such a commit clears that commit's
+/// record; one that puts back some of them cuts it down to the others. A company is put back by a
+/// commit that replaces every file of it that the record names, and, where the record cannot be
+/// read whole, only by one that `puts_back_whole`.
 class ReplacingStrandedCommits {
  public:
   ReplacingStrandedCommits();
@@ -54,6 +57,9 @@ class ReplacingStrandedCommits {
 
   /// Whether one lives.
   static bool active();
+
+  /// Says that the commits made meanwhile put back every file of `company` ("KVAR01").
+  static void puts_back_whole(const std::string& company);
 };
 
 /// The site's folders and the names of its work files and records, as a recovery must know them.

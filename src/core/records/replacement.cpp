@@ -1,5 +1,6 @@
 #include "core/records/replacement.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "core/file_names.h"
@@ -47,7 +48,13 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
   const std::string record = record_path(commit_record_file(common().console_number, which));
   const std::string staging = record_path(commit_staging_file(common().console_number, which));
   const host::Site site = clears.empty() ? host::Site{} : current_site();
-  std::vector<std::string> not_done;
+  std::vector<std::string> companies;
+  for (const std::string& target : targets) {
+    std::string company = company_of_file_name(host::name_in_folder(target));
+    if (!company.empty() && std::ranges::find(companies, company) == companies.end())
+      companies.push_back(std::move(company));
+  }
+  host::NotDone not_done;
   std::string failed;
   const host::Status status = host::Exchange::commit(
       exchanges,
@@ -55,10 +62,12 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
        .staging = staging,
        .clears = clears,
        .site = &site,
-       .closing = {.message = static_cast<uint16_t>(closing.message), .insert = closing.insert}},
+       .closing = {.message = static_cast<uint16_t>(closing.message), .insert = closing.insert},
+       .companies = std::move(companies)},
       not_done, failed);
   if (status == host::kUnfinished)
-    return show_error(Location::commit, Result::commit_unfinished, list_of_files(not_done));
+    return show_error(Location::commit, Result::commit_unfinished,
+                      list_of_files(not_done.targets) + "\n" + not_done.why.reason());
   return status.ok() ? Result::ok : refusal_of(status, failed);
 }
 

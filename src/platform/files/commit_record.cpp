@@ -16,9 +16,6 @@
 namespace korvo::host {
 namespace {
 
-/// No commit names more files than would fill this.
-constexpr std::int64_t kLongestRecord = std::int64_t{1} << 20;
-
 /// The record as it lies, read without taking it: another process may hold it, or this one may
 /// not write it.
 Status read_untaken(std::string_view name, std::vector<std::uint8_t>& bytes) {
@@ -49,12 +46,26 @@ Status read_whole(File& record, std::vector<std::uint8_t>& bytes) {
   return record.read(bytes, 0);
 }
 
-std::string upper_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+std::string describe(Status status) { return status.reason(); }
+
+std::string owner_of(const struct stat& facts) {
+  std::array<char, 1024> text{};
+  passwd entry{};
+  passwd* found = nullptr;
+  const bool named =
+      getpwuid_r(facts.st_uid, &entry, text.data(), text.size(), &found) == 0 && found != nullptr;
+  return named ? entry.pw_name : std::to_string(facts.st_uid);
 }
 
-std::string describe(Status status) { return std::make_error_code(status.error()).message(); }
+/// As a listing shows them: owner, group and others, each read, write and run.
+std::string rights_of(const struct stat& facts) {
+  std::string rights = "rwxrwxrwx";
+  constexpr mode_t kFirstRight = S_IRUSR;
+  for (std::size_t right = 0; right < rights.size(); ++right) {
+    if ((facts.st_mode & (kFirstRight >> right)) == 0) rights[right] = '-';
+  }
+  return rights;
+}
 
 /// Why the record `name` may not be written by this station, as the message tells it.
 std::string why_not_writable(std::string_view name, Status refusal) {
@@ -70,19 +81,7 @@ std::string why_not_writable(std::string_view name, Status refusal) {
     ::close(descriptor);
     if (is_immutable) return "it is marked immutable";
   }
-  std::array<char, 1024> text{};
-  passwd entry{};
-  passwd* found = nullptr;
-  const bool named =
-      getpwuid_r(facts.st_uid, &entry, text.data(), text.size(), &found) == 0 && found != nullptr;
-  std::string owner = named ? entry.pw_name : std::to_string(facts.st_uid);
-  // As a listing shows them: owner, group and others, each read, write and run.
-  std::string rights = "rwxrwxrwx";
-  constexpr mode_t kFirstRight = S_IRUSR;
-  for (std::size_t right = 0; right < rights.size(); ++right) {
-    if ((facts.st_mode & (kFirstRight >> right)) == 0) rights[right] = '-';
-  }
-  return "owner " + owner + ", " + rights;
+  return "owner " + owner_of(facts) + ", " + rights_of(facts);
 }
 
 std::vector<std::string> targets_of(const std::vector<CommitEntry>& entries) {
@@ -98,7 +97,8 @@ std::vector<std::string> awaited_work_files(const std::vector<CommitEntry>& entr
   for (const CommitEntry& entry : entries) {
     std::string path;
     if (!work_path_of(entry, path).ok()) continue;
-    if (all || state_of(entry) == FileState::waiting) awaited.push_back(path);
+    Status why;
+    if (all || state_of(entry, why) == FileState::waiting) awaited.push_back(path);
   }
   return awaited;
 }
@@ -108,10 +108,23 @@ bool is_refused_writing(Status status) {
          status == std::errc::read_only_file_system;
 }
 
-/// Whether nothing of the record is missing: it may name no file that could not be read.
-bool is_read_whole(const CommitContents& contents) {
-  return contents.complete ||
-         (contents.form == CommitContents::Form::earlier && contents.names_all_files);
+std::string reason_for(CommitContents::Loss loss) {
+  using Loss = CommitContents::Loss;
+  switch (loss) {
+    case Loss::none: break;
+    case Loss::cut_short: return "it is cut short";
+    case Loss::damaged: return "it is damaged";
+    case Loss::earlier: return "it is of an earlier release";
+  }
+  return {};
+}
+
+/// What the record says of itself, for the recovery to keep writers off.
+void take_what_it_says(Data bytes, const CommitContents& contents, Recovery& recovery) {
+  recovery.entries = contents.entries;
+  recovery.loss = contents.loss;
+  recovery.head = contents.head;
+  recovery.identity = identity_of_record(bytes);
 }
 
 /// Tells of a record that this process cannot take, from what can be read of it.
@@ -129,12 +142,9 @@ void judge_untaken(std::string_view name, Status refusal, Recovery& recovery) {
     recovery.reason = describe(read.ok() ? refusal : read);
   }
   if (read.ok()) {
-    const CommitContents contents = decode_commit(bytes);
-    recovery.entries = contents.entries;
-    recovery.is_whole = is_read_whole(contents);
-    recovery.identity = identity_of_record(bytes);
+    take_what_it_says(bytes, decode_commit(bytes), recovery);
   } else {
-    recovery.is_whole = false;
+    recovery.loss = CommitContents::Loss::damaged;
   }
   // A live commit still needs every work file that is there; one that waits, those it names.
   recovery.awaited = awaited_work_files(recovery.entries, recovery.verdict == Verdict::live);
@@ -151,19 +161,25 @@ void delete_work_file(const CommitEntry& entry) {
     std::ignore = work.remove();
 }
 
-/// Deletes those of the record's work files at the site that still hold what it has.
-void delete_work_files(const CommitContents& contents, const Site& site) {
+/// Deletes those work files of `entries` at the site that still hold what the record has and
+/// that are not of a company in `kept`. Only a record whose digests are this release's tells.
+void delete_work_files(const CommitContents& contents, const Site& site,
+                       const std::vector<std::string>& kept = {}) {
   if (contents.form != CommitContents::Form::current) return;
   for (const CommitEntry& entry : contents.entries) {
-    if (is_sites_own(entry, site)) delete_work_file(entry);
+    const bool is_kept =
+        site.company_of &&
+        std::ranges::find(kept, site.company_of(name_in_folder(entry.target))) != kept.end();
+    if (is_sites_own(entry, site) && !is_kept) delete_work_file(entry);
   }
 }
 
 /// Whether every file that the record names is there, each work file as recorded: the renames
-/// start only once a record is complete, so such a commit never began. Its count of files is
+/// start only once a record is read whole, so such a commit never began. Its count of files is
 /// trusted only where the record reads to its last byte by it.
 bool never_began(const CommitContents& contents) {
-  return contents.form == CommitContents::Form::current && contents.is_read_to_its_end &&
+  return contents.form == CommitContents::Form::current && contents.counts_hold &&
+         !contents.entries.empty() &&
          std::ranges::all_of(contents.entries, [](const CommitEntry& entry) {
            std::string path;
            Contents found;
@@ -185,10 +201,16 @@ std::vector<std::string> targets_in(const std::vector<CommitEntry>& entries,
 bool judge(const std::vector<CommitEntry>& entries, std::vector<FileState>& states,
            Recovery& recovery) {
   states.clear();
-  for (const CommitEntry& entry : entries) states.push_back(state_of(entry));
+  Status why;
+  for (const CommitEntry& entry : entries) states.push_back(state_of(entry, why));
+  recovery.in_place = targets_in(entries, states, FileState::done);
   if (std::ranges::find(states, FileState::neither) != states.end()) {
     recovery.verdict = Verdict::stranded;
     recovery.named = targets_in(entries, states, FileState::neither);
+  } else if (std::ranges::find(states, FileState::looped) != states.end()) {
+    recovery.verdict = Verdict::held;
+    recovery.named = targets_in(entries, states, FileState::looped);
+    recovery.loops = recovery.named;
   } else if (std::ranges::find(states, FileState::unreached) != states.end()) {
     recovery.verdict = Verdict::held;
     recovery.named = targets_in(entries, states, FileState::unreached);
@@ -196,6 +218,7 @@ bool judge(const std::vector<CommitEntry>& entries, std::vector<FileState>& stat
       if (std::string link = link_to_nothing(target); !link.empty())
         recovery.links_to_nothing.push_back(std::move(link));
     }
+    if (recovery.links_to_nothing.empty()) recovery.reason = describe(why);
   }
   return recovery.verdict == Verdict::finished;
 }
@@ -219,9 +242,10 @@ void carry_out(const std::vector<CommitEntry>& entries, Recovery& recovery) {
 
   std::vector<Placement> placements;
   std::vector<std::string> not_done;
+  Status why;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string lies;
-    if (!where_file_lies(entries[i].target, lies).ok()) {
+    if (why = where_file_lies(entries[i].target, lies); !why.ok()) {
       not_done.push_back(entries[i].target);
       continue;
     }
@@ -233,10 +257,11 @@ void carry_out(const std::vector<CommitEntry>& entries, Recovery& recovery) {
           {.target = entries[i].target, .work = folder_of(lies) + entries[i].work, .lies = lies});
     }
   }
-  std::ranges::move(put_in_place(placements), std::back_inserter(not_done));
+  std::ranges::move(put_in_place(placements, why), std::back_inserter(not_done));
   if (!not_done.empty()) {
     recovery.verdict = Verdict::held;
     recovery.named = not_done;
+    recovery.reason = describe(why);
   }
 }
 
@@ -258,13 +283,75 @@ bool is_the_one_chosen(const ClearedRecord& cleared, Data found,
   return !contents.entries.empty() && std::ranges::all_of(contents.entries, is_replaced);
 }
 
+/// What is left of the record `contents` once the companies of `cleared.put_back` have been put
+/// back: the files of those that remain, never to be carried out, guarding them alone.
+std::vector<std::uint8_t> cut_down(const CommitContents& contents, const ClearedRecord& cleared,
+                                   const Site& site) {
+  CommitHead head = contents.head.value_or(CommitHead{});
+  if (!contents.head) {
+    // A record without a head guards where its work files lie, or everywhere if it is not whole.
+    head.every_folder = !contents.is_read_whole();
+    for (const CommitEntry& entry : contents.entries) {
+      std::string work;
+      if (work_path_of(entry, work).ok()) head.folders.push_back(folder_of(work));
+    }
+  }
+  head.overruled = true;
+  head.files_lost = head.files_lost || !contents.is_read_whole();
+  head.companies = cleared.remaining;
+  std::vector<CommitEntry> entries;
+  for (const CommitEntry& entry : contents.entries) {
+    const std::string company = site.company_of(name_in_folder(entry.target));
+    if (std::ranges::find(cleared.put_back, company) == cleared.put_back.end())
+      entries.push_back(entry);
+  }
+  return encode_commit(head, entries, {}, {});
+}
+
+/// Replaces the record at `path`, held by `held`, with `bytes`, by way of its staging name.
+Status rewrite_record(const std::string& path, File& held, const std::vector<std::uint8_t>& bytes,
+                      const Site& site) {
+  const std::string staging = folder_of(path) + site.staging_of(name_in_folder(path));
+  File written;
+  Status status = written.open(staging, Sharing::exclusive, Creation::afresh);
+  if (status.ok()) status = copy_access_rights(held, written);
+  if (status.ok()) status = written.write(bytes, 0);
+  if (status.ok()) status = written.sync_contents();
+  if (status.ok() && std::rename(staging.c_str(), path.c_str()) != 0) status = Status::last();
+  if (!status.ok()) {
+    if (written.is_open()) std::ignore = written.remove();
+    return status;
+  }
+  std::ignore = written.close();
+  std::ignore = held.close();
+  return sync_folder_of(path);
+}
+
 }  // namespace
 
-Status CommitRecord::begin(std::string_view name, std::string_view staging,
+std::string why_not_deleted(const std::string& path, Status refusal) {
+  if (refusal == std::errc::read_only_file_system) return "it is on a read-only disk";
+  struct stat file {};
+  struct stat folder {};
+  if (lstat(path.c_str(), &file) != 0 || stat((folder_of(path) + ".").c_str(), &folder) != 0)
+    return describe(refusal);
+  // In such a folder only a file's owner, or the folder's, may delete it.
+  if ((folder.st_mode & S_ISVTX) != 0 && file.st_uid != geteuid() && folder.st_uid != geteuid())
+    return "it is " + owner_of(file) + "'s, in a folder whose sticky bit is set";
+  if (refusal == std::errc::permission_denied || refusal == std::errc::operation_not_permitted) {
+    std::string immutable = why_not_writable(path, refusal);
+    if (immutable == "it is marked immutable") return immutable;
+    return "its folder is owner " + owner_of(folder) + ", " + rights_of(folder);
+  }
+  return describe(refusal);
+}
+
+Status CommitRecord::begin(std::string_view name, std::string_view staging, const CommitHead& head,
                            const std::vector<CommitEntry>& entries,
                            const std::vector<ClearedRecord>& clears, const ClosingMessage& closing,
                            const File* rights_from) {
   name_ = name;
+  if (Status status = check_commit(head, entries, clears, closing); !status.ok()) return status;
   // Only the programs of one station share its record's names.
   if (const Status present = File().open(name, Sharing::exclusive); present == kInUse) {
     return kCommitting;
@@ -278,7 +365,8 @@ Status CommitRecord::begin(std::string_view name, std::string_view staging,
   if (rights_from && rights_from->is_open()) {
     if (status = copy_access_rights(*rights_from, file_); !status.ok()) return status;
   }
-  if (status = file_.write(encode_commit(entries, clears, closing), 0); !status.ok()) return status;
+  if (status = file_.write(encode_commit(head, entries, clears, closing), 0); !status.ok())
+    return status;
   return file_.sync_contents();
 }
 
@@ -295,6 +383,11 @@ Status CommitRecord::remove() {
   return sync_folder_of(path);
 }
 
+bool CommitRecord::is_there() const {
+  std::string path;
+  return resolve_name(name_, path).ok() && host::is_there(path);
+}
+
 void CommitRecord::keep() { std::ignore = file_.close(); }
 
 void recover_commit(std::string_view name, const Site& site, Recovery& recovery) {
@@ -307,26 +400,49 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
   std::vector<std::uint8_t> bytes;
   if (const Status status = read_whole(record, bytes); !status.ok()) {
     recovery.verdict = Verdict::unreadable;
-    recovery.is_whole = false;
+    recovery.loss = CommitContents::Loss::damaged;
     recovery.reason = describe(status);
     recovery.named.emplace_back(name);
     return;
   }
   const CommitContents contents = decode_commit(bytes);
-  recovery.entries = contents.entries;
-  recovery.identity = identity_of_record(bytes);
-  recovery.is_whole = is_read_whole(contents);
-  if (contents.entries.empty() && !contents.complete) {
-    recovery.verdict = Verdict::unreadable;
-    recovery.reason = "it is damaged";
-    recovery.named.emplace_back(name);
-    return;
-  }
-  if (contents.form == CommitContents::Form::earlier) {
-    // Its digests are not this release's: its files cannot be judged.
-    recovery.verdict = Verdict::stranded;
-    recovery.named = targets_of(contents.entries);
-    recovery.awaited = awaited_work_files(contents.entries, true);
+  take_what_it_says(bytes, contents, recovery);
+  std::string path;
+  const auto remove_record = [&] {
+    const Status removed = record.remove();
+    if (removed.ok()) {
+      if (resolve_name(name, path).ok()) std::ignore = sync_folder_of(path);
+      return true;
+    }
+    recovery.verdict = Verdict::undeletable;
+    recovery.reason =
+        why_not_deleted(resolve_name(name, path).ok() ? path : std::string(name), removed);
+    recovery.named = {std::string(name)};
+    return false;
+  };
+
+  const bool is_overruled = contents.head && contents.head->overruled;
+  if (!contents.is_read_whole() || is_overruled) {
+    const bool is_all_own = std::ranges::all_of(
+        contents.entries, [&](const CommitEntry& entry) { return is_sites_own(entry, site); });
+    if (!contents.is_read_whole() && !is_overruled && is_all_own && never_began(contents)) {
+      // The record goes first: a work file that it names is deleted only once it is gone.
+      if (remove_record()) delete_work_files(contents, site);
+      return;
+    }
+    // Damaged, or put back in part: nothing can be known of the rest, and nothing is done.
+    std::vector<FileState> states;
+    if (contents.is_read_whole() && !contents.head->files_lost) {
+      std::ignore = judge(contents.entries, states, recovery);
+      recovery.verdict = Verdict::stranded;
+      recovery.named = targets_of(contents.entries);
+    } else {
+      recovery.verdict = Verdict::unreadable;
+      recovery.reason = contents.is_read_whole() ? "another change has put back part of it"
+                                                 : reason_for(contents.loss);
+      recovery.named = {std::string(name)};
+    }
+    recovery.awaited = awaited_work_files(contents.entries, false);
     return;
   }
   if (!std::ranges::all_of(contents.entries,
@@ -336,28 +452,16 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
     return;
   }
 
-  if (!contents.complete) {
-    if (!never_began(contents)) {
-      // Damaged after its renames may have begun: nothing can be known of the rest.
-      recovery.verdict = Verdict::stranded;
-      recovery.named = targets_of(contents.entries);
-      recovery.awaited = awaited_work_files(contents.entries, false);
-      return;
-    }
-    delete_work_files(contents, site);
-  } else {
-    carry_out(contents.entries, recovery);
-    if (recovery.verdict != Verdict::finished) {
-      recovery.awaited = awaited_work_files(contents.entries, false);
-      return;
-    }
-    clear_records(contents.clears, name, contents.entries, site);
-    recovery.cleared_others = !contents.clears.empty();
-    recovery.closing = contents.closing;
+  carry_out(contents.entries, recovery);
+  if (recovery.verdict != Verdict::finished) {
+    recovery.awaited = awaited_work_files(contents.entries, false);
+    return;
   }
-  // Should the deletion fail, the next recovery finds every file in place, and deletes it then.
-  std::string path;
-  if (record.remove().ok() && resolve_name(name, path).ok()) std::ignore = sync_folder_of(path);
+  recovery.changed_others =
+      clear_records(contents.clears, name, contents.entries, site, recovery.undeleted);
+  recovery.closing = contents.closing;
+  // One that stays names only files that are in place; it is told, and keeps writers off them.
+  std::ignore = remove_record();
 }
 
 void discard_unnamed_commit(std::string_view staging, std::string_view name, const Site& site) {
@@ -367,18 +471,21 @@ void discard_unnamed_commit(std::string_view staging, std::string_view name, con
   struct stat named {};
   std::string path;
   const bool is_named = resolve_name(name, path).ok() && stat(path.c_str(), &named) == 0;
-  if (!is_named && read_whole(record, bytes).ok()) delete_work_files(decode_commit(bytes), site);
   // Where the record has its name too, both names lead to one file, which is the record.
   if (is_named && resolve_name(staging, path).ok()) {
     std::ignore = unlink(path.c_str());
     std::ignore = record.close();
     return;
   }
-  std::ignore = record.remove();
+  if (!read_whole(record, bytes).ok()) bytes.clear();
+  // The record goes first: a work file that it names is deleted only once it is gone.
+  if (record.remove().ok() && !bytes.empty()) delete_work_files(decode_commit(bytes), site);
 }
 
-void clear_records(std::span<const ClearedRecord> clears, std::string_view record,
-                   std::span<const CommitEntry> replaced, const Site& site) {
+bool clear_records(std::span<const ClearedRecord> clears, std::string_view record,
+                   std::span<const CommitEntry> replaced, const Site& site,
+                   std::vector<Undeleted>& undeleted) {
+  bool changed = false;
   std::string folder;
   for (const ClearedRecord& each : clears) {
     if (!is_clearable(each.name, record, site)) continue;
@@ -387,11 +494,22 @@ void clear_records(std::span<const ClearedRecord> clears, std::string_view recor
     if (!cleared.open(each.name, Sharing::exclusive).ok() || !read_whole(cleared, bytes).ok() ||
         !is_the_one_chosen(each, bytes, replaced))
       continue;
-    delete_work_files(decode_commit(bytes), site);
-    std::ignore = cleared.remove();
-    std::ignore = resolve_name(each.name, folder);
+    const CommitContents contents = decode_commit(bytes);
+    std::string path;
+    if (!resolve_name(each.name, path).ok()) path = each.name;
+    const Status status = each.remaining.empty() || !site.company_of || !site.staging_of
+                              ? cleared.remove()
+                              : rewrite_record(path, cleared, cut_down(contents, each, site), site);
+    if (!status.ok()) {
+      undeleted.push_back({.record = path, .reason = why_not_deleted(path, status)});
+      continue;
+    }
+    changed = true;
+    folder = path;
+    delete_work_files(contents, site, each.remaining);
   }
   if (!folder.empty()) std::ignore = sync_folder_of(folder);
+  return changed;
 }
 
 }  // namespace korvo::host

@@ -34,6 +34,7 @@
 // keeps writers off all that it may name.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,27 +51,46 @@ enum class Verdict {
   finished,    ///< Carried out or undone; the record is gone, or never was.
   live,        ///< Its process is still at it, or another is finishing it.
   held,        ///< Its files can be put in place, but the disk or another station keeps them.
-  stranded,    ///< Its files cannot be judged, or it has been damaged: nothing was changed.
+  stranded,    ///< Its files cannot be judged, or another commit has put some back: nothing was
+               ///< changed.
   foreign,     ///< It names a file that is not the site's own: nothing was changed.
   unwritable,  ///< This station may not take it: nothing was changed.
-  unreadable,  ///< Nothing of it can be read: nothing was changed.
+  unreadable,  ///< It cannot be read whole, so it may name more than it shows: nothing was changed.
+  undeletable,  ///< Carried out, every file in place, but its record cannot be deleted.
+};
+
+/// A record that a recovery could not delete, and why.
+struct Undeleted {
+  std::string record;  ///< A host path.
+  std::string reason;
 };
 
 struct Recovery {
   Verdict verdict = Verdict::finished;
   std::vector<CommitEntry> entries;  ///< All of it that could be read.
-  /// It could be read whole. One that could not may name more files than `entries`.
-  bool is_whole = true;
+  /// Why it cannot be read whole, if it cannot. One that cannot may name more files than
+  /// `entries`.
+  CommitContents::Loss loss = CommitContents::Loss::none;
+  /// What it says it may touch, where its head could be read.
+  std::optional<CommitHead> head;
   Contents identity;               ///< Of the record as it was read, for a commit that clears it.
   std::vector<std::string> named;  ///< The files that the user must hear of.
+  std::vector<std::string> in_place;  ///< Targets that hold their new contents already.
   /// Each link that leads to nothing, as "LINK -> WHERE", that keeps a file from its place.
   std::vector<std::string> links_to_nothing;
+  /// Each link of a target's chain that leads round in a loop.
+  std::vector<std::string> loops;
   /// Host paths of the work files that hold contents it still needs.
   std::vector<std::string> awaited;
-  std::string reason;           ///< Why it could not be taken or read.
-  bool cleared_others = false;  ///< It was carried out, and deleted records that it clears.
+  std::string reason;  ///< Why it could not be taken, read or deleted.
+  /// It was carried out, and deleted or cut down records that it clears: they must be judged again.
+  bool changed_others = false;
+  /// Records that it clears, or itself, that could not be deleted.
+  std::vector<Undeleted> undeleted;
   /// What its program would have said at the end, for a commit that this recovery carried out.
   ClosingMessage closing;
+
+  bool is_read_whole() const { return loss == CommitContents::Loss::none; }
 };
 
 /// The record of a live commit: written whole, then named, then deleted.
@@ -80,7 +100,7 @@ class CommitRecord {
   /// `rights_from` where that is open, and puts its contents on the disk. `kCommitting` while
   /// another process holds a record of either name, and `file_exists` when one that nobody holds
   /// has the name.
-  Status begin(std::string_view name, std::string_view staging,
+  Status begin(std::string_view name, std::string_view staging, const CommitHead& head,
                const std::vector<CommitEntry>& entries, const std::vector<ClearedRecord>& clears,
                const ClosingMessage& closing, const File* rights_from);
 
@@ -91,6 +111,9 @@ class CommitRecord {
   /// Deletes the record once the commit has been carried out or undone, and puts that on the
   /// disk.
   Status remove();
+
+  /// Whether the record still has its name, as after a deletion that failed.
+  bool is_there() const;
 
   /// Leaves the record on the disk for the next program, which finishes the commit.
   void keep();
@@ -109,12 +132,20 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
 void discard_unnamed_commit(std::string_view staging, std::string_view name, const Site& site);
 
 /// Deletes the records `clears`, which a commit that has been carried out made obsolete, with
-/// those of their work files at the site that are still as they left them. Only records in the
-/// folder of `record`, the one that clears them, and with a record's name are touched, and each
-/// only where it is still the record that was chosen: a record that has been made since under the
-/// same name is another station's change. A record that does not tell what it chose is known by
-/// its files: it is cleared only where they are all among `replaced`, the targets of the commit.
-void clear_records(std::span<const ClearedRecord> clears, std::string_view record,
-                   std::span<const CommitEntry> replaced, const Site& site);
+/// those of their work files at the site that are still as they left them, and cuts down to the
+/// companies that remain one that names others beside those that the commit put back. Only records
+/// in the folder of `record`, the one that clears them, and with a record's name are touched, and
+/// each only where it is still the record that was chosen: a record that has been made since under
+/// the same name is another station's change. A record that does not tell what it chose is known
+/// by its files: it is cleared only where they are all among `replaced`, the targets of the commit.
+/// A work file is deleted only once its record is gone. Returns whether any record was deleted or
+/// cut down; `undeleted` gets those that could not be.
+bool clear_records(std::span<const ClearedRecord> clears, std::string_view record,
+                   std::span<const CommitEntry> replaced, const Site& site,
+                   std::vector<Undeleted>& undeleted);
+
+/// Why this station's user cannot delete the file at `path`, which `refusal` refused, as the
+/// message tells it.
+std::string why_not_deleted(const std::string& path, Status refusal);
 
 }  // namespace korvo::host

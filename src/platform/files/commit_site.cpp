@@ -62,7 +62,10 @@ std::string link_to_nothing(const std::string& name) {
   if (status == kLeadsNowhere) {
     // The chain again, up to the link that leads to `lies`.
     std::string link = name;
-    for (std::string next = link; follow_link(next).ok() && next != lies; next = link) link = next;
+    std::string next = link;
+    for (int followed = 0; followed <= kMostLinks && follow_link(next).ok() && next != lies;
+         ++followed)
+      link = next;
     return link + " -> " + lies;
   }
   if (status != std::errc::no_such_file_or_directory) return {};
@@ -100,29 +103,40 @@ bool is_sites_own(const CommitEntry& entry, const Site& site) {
   });
 }
 
-FileState state_of(const CommitEntry& entry) {
+FileState state_of(const CommitEntry& entry, Status& why) {
   const auto holds_recorded = [&](const std::string& path) {
     Contents found;
     return measure_file(path, found) && found == entry.contents;
   };
-  // Nothing is judged of a file whose link leads to nothing: it may be judged once it does.
   std::string lies;
-  if (!where_file_lies(entry.target, lies).ok()) return FileState::unreached;
+  if (const Status status = where_file_lies(entry.target, lies); !status.ok()) {
+    // Nothing is judged of a file whose link leads to nothing: it may be judged once it does.
+    // A folder that is simply not there holds neither the file nor its work file.
+    if (status == std::errc::too_many_symbolic_link_levels) return FileState::looped;
+    if (status == std::errc::no_such_file_or_directory && link_to_nothing(entry.target).empty())
+      return FileState::neither;
+    why = status;
+    return FileState::unreached;
+  }
   if (holds_recorded(lies)) return FileState::done;
   if (holds_recorded(folder_of(lies) + entry.work)) return FileState::waiting;
   return FileState::neither;
 }
 
-std::vector<std::string> put_in_place(std::span<const Placement> placements) {
+std::vector<std::string> put_in_place(std::span<const Placement> placements, Status& why) {
   std::vector<std::string> not_done;
   std::vector<std::string> places;
   for (const Placement& each : placements) {
     places.push_back(each.lies);
-    if (!each.work.empty() && std::rename(each.work.c_str(), each.lies.c_str()) != 0)
+    if (!each.work.empty() && std::rename(each.work.c_str(), each.lies.c_str()) != 0) {
+      why = Status::last();
       not_done.push_back(each.target);
+    }
   }
   for (const std::string& folder : folders_of(places)) {
-    if (sync_folder_of(folder).ok()) continue;
+    const Status synced = sync_folder_of(folder);
+    if (synced.ok()) continue;
+    why = synced;
     for (const Placement& each : placements) {
       if (folder_of(each.lies) == folder &&
           std::ranges::find(not_done, each.target) == not_done.end())

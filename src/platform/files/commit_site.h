@@ -18,6 +18,10 @@ struct Site {
   std::function<bool(std::string_view work, std::string_view target)> names_work_file;
   /// Whether `name`, in the folder of the record that clears it, is a record's name.
   std::function<bool(std::string_view name)> names_record;
+  /// The company ("KVAR01") whose file or work file `name` is, without a folder; empty for none.
+  std::function<std::string(std::string_view name)> company_of;
+  /// The name under which the record `name`, without a folder, is written before it has its own.
+  std::function<std::string(std::string_view name)> staging_of;
 };
 
 /// Where the file that `name` (a host path) names lies: its last name followed through every link
@@ -44,10 +48,13 @@ enum class FileState {
   done,       ///< Its target holds the recorded contents, whatever bears the work file's name.
   waiting,    ///< Its work file is there, with the recorded contents.
   neither,    ///< It cannot be judged.
-  unreached,  ///< Its target's link leads nowhere now: it may be judged once it does.
+  unreached,  ///< Its target's link leads nowhere now, or the host cannot reach it: it may be
+              ///< judged once it can.
+  looped,     ///< A link of its target's chain leads round in a loop.
 };
 
-FileState state_of(const CommitEntry& entry);
+/// `why` gets the host's answer where the file is unreached for another reason than a link.
+FileState state_of(const CommitEntry& entry, Status& why);
 
 /// A file to be put in place: the file that `target` leads to, at `lies`, takes the work file at
 /// `work` by a rename, or is in place already where `work` is empty.
@@ -59,8 +66,9 @@ struct Placement {
 
 /// Renames each work file over the file that it replaces, then puts the names in the targets'
 /// folders on the disk. The targets that may not hold their new contents yet are returned: those
-/// whose rename failed, and those in a folder whose sync failed.
-std::vector<std::string> put_in_place(std::span<const Placement> placements);
+/// whose rename failed, and those in a folder whose sync failed; `why` gets the host's answer to
+/// the last that failed.
+std::vector<std::string> put_in_place(std::span<const Placement> placements, Status& why);
 
 /// `path` made absolute, with every link followed as far as it leads, for comparing names.
 std::string comparable_path(const std::string& path);

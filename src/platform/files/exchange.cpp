@@ -12,17 +12,28 @@ namespace korvo::host {
 namespace {
 
 /// The disk may refuse for a moment only: what is not done is tried once more, at once.
-std::vector<std::string> put_in_place_again(std::span<const Placement> placements,
-                                            const std::vector<std::string>& not_done) {
+void put_in_place_again(std::span<const Placement> placements, NotDone& not_done) {
   std::vector<Placement> again;
   for (const Placement& each : placements) {
-    if (std::ranges::find(not_done, each.target) == not_done.end()) continue;
+    if (std::ranges::find(not_done.targets, each.target) == not_done.targets.end()) continue;
     // Where the rename was made, only its folder's sync failed.
     const bool is_renamed = each.work.empty() || !is_there(each.work);
     again.push_back(
         {.target = each.target, .work = is_renamed ? "" : each.work, .lies = each.lies});
   }
-  return put_in_place(again);
+  not_done.targets = put_in_place(again, not_done.why);
+}
+
+/// The record's head: the companies that the plan names, and the folders of the work files and
+/// of the targets as the site names them.
+CommitHead head_of(const CommitPlan& plan, std::span<const std::string> work_paths,
+                   std::span<const std::string> targets) {
+  CommitHead head{.companies = plan.companies, .folders = folders_of(work_paths)};
+  for (std::string& folder : folders_of(targets)) {
+    if (std::ranges::find(head.folders, folder) == head.folders.end())
+      head.folders.push_back(std::move(folder));
+  }
+  return head;
 }
 
 }  // namespace
@@ -30,9 +41,9 @@ std::vector<std::string> put_in_place_again(std::span<const Placement> placement
 Exchange::Exchange(File& work, const File& target, std::string_view name)
     : work_(&work), target_(&target), name_(name) {}
 
-Status Exchange::commit(std::span<Exchange> exchanges, const CommitPlan& plan,
-                        std::vector<std::string>& not_done, std::string& failed) {
-  not_done.clear();
+Status Exchange::commit(std::span<Exchange> exchanges, const CommitPlan& plan, NotDone& not_done,
+                        std::string& failed) {
+  not_done = {};
   failed.clear();
   for (Exchange& exchange : exchanges) {
     if (Status status = exchange.prepare(); !status.ok()) {
@@ -74,9 +85,9 @@ Status Exchange::commit_alone(std::string& failed) {
 }
 
 Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
-                                 std::vector<std::string>& not_done, std::string& failed) {
+                                 NotDone& not_done, std::string& failed) {
   std::vector<CommitEntry> entries;
-  std::vector<std::string> work_paths;
+  std::vector<std::string> work_paths, targets;
   const File* rights_from = nullptr;
   // The work files' contents and names reach the disk before the record has its name.
   for (Exchange& exchange : exchanges) {
@@ -88,6 +99,7 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
     exchange.work_->name_is_new_ = false;  // Its folder is synced below.
     if (Status status = exchange.work_->sync(); !status.ok()) return status;
     work_paths.push_back(exchange.work_path_);
+    targets.push_back(exchange.path_);
     if (!rights_from && exchange.target_->is_open()) rights_from = exchange.target_;
   }
   for (const std::string& folder : folders_of(work_paths)) {
@@ -98,8 +110,8 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   failed = plan.record;
   CommitRecord record;
   const std::vector<ClearedRecord> clears(plan.clears.begin(), plan.clears.end());
-  Status status =
-      record.begin(plan.record, plan.staging, entries, clears, plan.closing, rights_from);
+  Status status = record.begin(plan.record, plan.staging, head_of(plan, work_paths, targets),
+                               entries, clears, plan.closing, rights_from);
   if (status.ok()) status = record.complete();
   if (!status.ok()) {
     std::ignore = record.remove();
@@ -110,8 +122,13 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   failed = exchanges.front().path_;
   if (std::rename(exchanges.front().work_path_.c_str(), exchanges.front().lies_.c_str()) != 0) {
     status = Status::last();
-    std::ignore = record.remove();
-    return status;
+    if (record.remove().ok() || !record.is_there()) return status;
+    // The record stays, and so must every work file that it names: the change waits.
+    record.keep();
+    for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
+    for (const Exchange& exchange : exchanges) not_done.targets.push_back(exchange.path_);
+    not_done.why = status;
+    return kUnfinished;
   }
   failed.clear();
   std::vector<Placement> placements = {
@@ -119,15 +136,19 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   for (const Exchange& exchange : exchanges.subspan(1))
     placements.push_back(
         {.target = exchange.path_, .work = exchange.work_path_, .lies = exchange.lies_});
-  not_done = put_in_place(placements);
-  if (!not_done.empty()) not_done = put_in_place_again(placements, not_done);
-  if (!not_done.empty()) {
+  not_done.targets = put_in_place(placements, not_done.why);
+  if (!not_done.targets.empty()) put_in_place_again(placements, not_done);
+  if (!not_done.targets.empty()) {
     record.keep();
     for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
     return kUnfinished;
   }
-  if (plan.site) clear_records(plan.clears, plan.record, entries, *plan.site);
-  std::ignore = record.remove();  // One left behind names only files that are in place.
+  // A record that cannot be deleted, this one or one that it clears, names only files that are
+  // in place: the next program tells of it.
+  std::vector<Undeleted> undeleted;
+  if (plan.site)
+    std::ignore = clear_records(plan.clears, plan.record, entries, *plan.site, undeleted);
+  std::ignore = record.remove();
   for (Exchange& exchange : exchanges) exchange.finish();
   return {};
 }

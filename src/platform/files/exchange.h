@@ -18,6 +18,16 @@ struct CommitPlan {
   std::span<const ClearedRecord> clears{};
   const Site* site = nullptr;  ///< Needed where there is something to clear.
   ClosingMessage closing{};    ///< For the program that finishes it, should this process not.
+  /// The companies whose files it replaces, which its record keeps every other program off
+  /// however much of it is lost.
+  std::vector<std::string> companies{};
+};
+
+/// The files of a commit that may not hold their new contents yet, and the host's answer to the
+/// last that failed.
+struct NotDone {
+  std::vector<std::string> targets;
+  Status why;
 };
 
 /// Puts a finished work file in the place of its target by one rename. The work file lies beside
@@ -34,16 +44,18 @@ class Exchange {
   /// leaves every target as it was. After that the commit only goes forward: should the disk
   /// refuse a file then, the result is `kUnfinished`, `not_done` names the targets that may not
   /// hold their new contents yet, and the record stays, so that the next program puts them in
-  /// place. The work handles are then closed, and the caller must not delete their files. On any
-  /// other failure `failed` names the file that failed.
-  static Status commit(std::span<Exchange> exchanges, const CommitPlan& plan,
-                       std::vector<std::string>& not_done, std::string& failed);
+  /// place. So it does where the first rename fails and the record cannot be deleted: a work file
+  /// is never deleted while a record that names it is there. The work handles are then closed,
+  /// and the caller must not delete their files. On any other failure `failed` names the file that
+  /// failed.
+  static Status commit(std::span<Exchange> exchanges, const CommitPlan& plan, NotDone& not_done,
+                       std::string& failed);
 
  private:
   Status prepare();
   Status commit_alone(std::string& failed);
   static Status commit_recorded(std::span<Exchange> exchanges, const CommitPlan& plan,
-                                std::vector<std::string>& not_done, std::string& failed);
+                                NotDone& not_done, std::string& failed);
   void finish();
 
   File* work_;

@@ -9,6 +9,7 @@
 
 #include "platform/console/console.h"
 #include "platform/files/cache.h"
+#include "platform/files/commit_site.h"
 #include "platform/names.h"
 
 namespace korvo::host {
@@ -247,11 +248,23 @@ bool is_there(const std::string& path) {
 }
 
 Status sync_folder_of(const std::string& path) {
-  const std::string folder = path.substr(0, path.rfind('/') + 1) + ".";
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder that may not be listed, or a file system that cannot sync one, is not a failure.
-  if (descriptor < 0) return errno == EACCES ? Status() : Status::last();
-  const Status status = fsync(descriptor) == 0 || errno == EINVAL ? Status() : Status::last();
+  const std::string folder = folder_of(path) + ".";
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    const int synced = fsync(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (synced == 0) return {};
+    if (error != EINVAL) return static_cast<std::errc>(error);
+  } else if (errno != EACCES) {
+    return Status::last();
+  }
+  // A folder that may not be listed, or a file system that cannot sync one: the whole file
+  // system is synced instead, through the file itself or, where it has gone, the folder.
+  descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) descriptor = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return Status::last();
+  const Status status = syncfs(descriptor) == 0 ? Status() : Status::last();
   ::close(descriptor);
   return status;
 }

@@ -117,7 +117,8 @@ Status remove_file(std::string_view name);
 /// Whether anything has the host path `path`, a link that leads nowhere included.
 bool is_there(const std::string& path);
 
-/// Puts the names in the folder of the host path `path` on the disk.
+/// Puts the names in the folder of the host path `path` on the disk: by syncing the folder or,
+/// where it may not be opened or synced, its whole file system. A failure is the host's answer.
 Status sync_folder_of(const std::string& path);
 
 }  // namespace korvo::host
