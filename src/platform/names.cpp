@@ -1,6 +1,7 @@
 #include "platform/names.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/files/file.h"
 #include "platform/system.h"
 
 namespace korvo::host {
@@ -174,6 +176,26 @@ Status resolve_absolute_name(std::string_view name, std::string& path) {
   std::error_code error;
   path = fs::absolute(path, error);
   return error ? Status(static_cast<std::errc>(error.value())) : Status();
+}
+
+Status make_folder(std::string_view name) {
+  while (name.size() > 1 && kSeparators.find(name.back()) != std::string_view::npos)
+    name.remove_suffix(1);
+  std::string path;
+  if (Status status = resolve_name(name, path, Naming::user); !status.ok()) return status;
+  const std::string above = fs::path(path).parent_path().empty()
+                                ? std::string(".")
+                                : fs::path(path).parent_path().string();
+  struct stat facts {};
+  if (stat(above.c_str(), &facts) != 0) return Status::last();
+  constexpr mode_t kPermissions = 07777;
+  if (mkdir(path.c_str(), facts.st_mode & kPermissions) != 0) return Status::last();
+  // Stations may be different users, who share the company's folders through their group.
+  if (chmod(path.c_str(), facts.st_mode & kPermissions) != 0 ||
+      (chown(path.c_str(), static_cast<uid_t>(-1), facts.st_gid) != 0 && errno != EPERM)) {
+    return Status::last();
+  }
+  return sync_folder_of(path);
 }
 
 bool matches_pattern(std::string_view name, std::string_view pattern) {

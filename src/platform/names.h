@@ -39,6 +39,11 @@ std::string upper_case(std::string_view text);
 /// The same path, made absolute.
 Status resolve_absolute_name(std::string_view name, std::string& path);
 
+/// Makes the folder `name`, the last of its path, called as `name` spells it, with the group and
+/// permissions of the folder above it, and puts its name on the disk. `file_exists` where anything
+/// has that name already.
+Status make_folder(std::string_view name);
+
 /// Whether `name` fits a pattern of `?` and `*`, ignoring case.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 

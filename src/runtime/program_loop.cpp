@@ -74,6 +74,8 @@ host::Status start_other_executable(const std::string& name, int group) {
   // A request to end is held across a hand-over; one that came during the last one ends here, or
   // a chain of hand-overs that start no program that waits would never end.
   exit_if_asked_to();
+  // The next executable cannot say what this one has left untold.
+  tell_closings_before_leaving();
   flush_console_output();
   deactivate_station();
   host::prepare_console_hand_over();

@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/process/environment.h"
 #include "core/process/leaving.h"
+#include "core/process/reporting.h"
 #include "core/process/switching.h"
 #include "support/company.h"
 
@@ -13,6 +14,23 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using Process = SiteTest;
+
+// What the programs of finished changes would have said at their end is each told, also where the
+// messages are held until a run of writes is over: one shown does not hide the next.
+TEST_F(Process, NewsHeldTogetherIsEachShown) {
+  reporter().show_message = [](Location location, Result message, std::string_view insert) {
+    messages.push_back({location, message, std::string(insert)});
+    common().message_shown = true;  // As a window does.
+  };
+  std::ignore = with_messages_held([] {
+    show_news(Location::commit, Result::reorganize_and_relink, "");
+    show_news(Location::commit, Result::key_part_damaged, "KVAR01??.DAT");
+    return 0;
+  });
+  EXPECT_EQ(messages, (std::vector<ShownMessage>{
+                          {Location::commit, Result::reorganize_and_relink, ""},
+                          {Location::commit, Result::key_part_damaged, "KVAR01??.DAT"}}));
+}
 
 TEST_F(Process, HeapIsFirstFitWithinItsArena) {
   EXPECT_FALSE(HeapBlock::try_allocate(64489));

@@ -69,6 +69,7 @@ enum class [[nodiscard]] Result : std::int16_t{
     restore_needs_room = 38,   ///< For the new files beside the old: it names how much.
     backup_file_missing = 41,  ///< From the disk in the drive, and so perhaps from the backup.
     other_backup = 49,         ///< A file or label of another backup run than disk 1.
+    earlier_backup = 57,       ///< A file of an earlier run than disk 1, which it did not take.
     not_a_detail_file = 460,
     no_room_for_keys = 471,
     reorganize_and_relink = 474,

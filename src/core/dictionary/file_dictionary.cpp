@@ -69,10 +69,9 @@ Result open_file_dictionary(const CompanyId& id, OpenMode mode, OpenFile& file,
 Result write_file_dictionary(const FileDictionary& dictionary, Slot slot) {
   FileRecord free_record;
   make_free_record(bytes_of(free_record));
-  const int32_t last = std::max<int32_t>(dictionary.header.counts.highest_used, 0);
-  std::vector<FileRecord> records(static_cast<size_t>(last) + 1, free_record);
+  std::vector<FileRecord> records(
+      static_cast<size_t>(written_length(dictionary)) / sizeof(FileRecord), free_record);
   const auto place = [&](size_t number, const auto& record) {
-    if (number >= records.size()) records.resize(number + 1, free_record);
     records[number] = std::bit_cast<FileRecord>(record);
   };
 
@@ -84,6 +83,13 @@ Result write_file_dictionary(const FileDictionary& dictionary, Slot slot) {
   }
   const ByteView all(bytes_of(records.front()).data(), records.size() * sizeof(FileRecord));
   return write_bytes(all, 0, slot);
+}
+
+int64_t written_length(const FileDictionary& dictionary) {
+  int64_t last = std::max<int32_t>(dictionary.header.counts.highest_used, 0);
+  for (const FileDescription& file : dictionary.files)
+    last = std::max<int64_t>(last, file.record_number + std::ssize(file.field_lists));
+  return (last + 1) * int64_t{sizeof(FileRecord)};
 }
 
 Result save_file_dictionary(const CompanyId& id, const FileDictionary& dictionary, OpenFile& file) {

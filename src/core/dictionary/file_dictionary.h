@@ -53,6 +53,9 @@ inline Result write_file_record(const FileDescription& description, Slot slot) {
 /// Writes the header as it is and every record at its number, as into a replacement's work file.
 Result write_file_dictionary(const FileDictionary& dictionary, Slot slot);
 
+/// How long the file is that `write_file_dictionary` writes.
+int64_t written_length(const FileDictionary& dictionary);
+
 /// Replaces FR.DAT by `dictionary`, all of it or nothing. `file` holds FR.DAT exclusively, before
 /// and afterwards.
 Result save_file_dictionary(const CompanyId& id, const FileDictionary& dictionary, OpenFile& file);

@@ -1,5 +1,6 @@
 #include "core/process/reporting.h"
 
+#include <tuple>
 #include <utility>
 
 #include "core/base/format.h"
@@ -25,6 +26,13 @@ Reported show_error(Location location, Result message, std::string_view insert) 
         if (!common().message_shown) reporter().show_message(location, shown, text);
       });
   return {message};
+}
+
+void show_news(Location location, Result message, std::string_view insert) {
+  HeldMessages::show([location, message, text = std::string(insert)] {
+    common().message_shown = false;
+    std::ignore = show_error(location, message, text);
+  });
 }
 
 void show_unknown_error(int operation, int error_number) {

@@ -31,6 +31,10 @@ struct Reported {
 /// Shows `message` unless it is `ok` or another message stands. A fatal message leaves the program.
 Reported show_error(Location location, Result message, std::string_view insert = {});
 
+/// Shows `message` whatever stands: it is news of its own, as what another program would have said
+/// at its end. Several such, held together, are each shown.
+void show_news(Location location, Result message, std::string_view insert);
+
 inline Reported show_error(Result message, std::string_view insert = {}) {
   return show_error(Location::program, message, insert);
 }

@@ -301,9 +301,7 @@ void tell_closings() {
   while (!untold_closings.empty()) {
     const host::ClosingMessage closing = untold_closings.front();
     untold_closings.erase(untold_closings.begin());
-    common().message_shown = false;  // Each is a message of its own program's end.
-    std::ignore =
-        show_error(Location::commit, static_cast<Result>(closing.message), closing.insert);
+    show_news(Location::commit, static_cast<Result>(closing.message), closing.insert);
   }
   is_telling = was_telling;
 }
@@ -347,6 +345,11 @@ std::string list_of_files(std::span<const std::string> paths) {
     list += (list.empty() ? "" : ", ") + name;
   }
   return list;
+}
+
+void tell_closings_before_leaving() {
+  for (const host::ClosingMessage& closing : std::exchange(untold_closings, {}))
+    show_news(Location::commit, static_cast<Result>(closing.message), closing.insert);
 }
 
 Result finish_interrupted_commits(Telling telling) {

@@ -28,6 +28,11 @@ enum class Telling { quiet, tell };
 /// is loaded to say it on.
 Result finish_interrupted_commits(Telling telling = Telling::quiet);
 
+/// Says what the programs of the commits that this process finished would have said at their end,
+/// which it would otherwise say once a program has started on a station: before the process hands
+/// over to another executable, which cannot. Without a station, each is told on a line of its own.
+void tell_closings_before_leaving();
+
 /// How a file is to be used.
 enum class Use {
   reading,  ///< Only read: allowed while a commit of it cannot be judged, so that it can be kept.

@@ -54,10 +54,14 @@ Move BackupForm::accept_company() {
   for (const int code : {kCompanyDictionaryCode, kFileDictionaryCode}) {
     const FileName name = dictionary_file_of(selection_.company, code);
     const Result result = probe_record_file(name, dictionary_mode());
-    // A dictionary on a disk that is not mounted is not missing: nothing is made in its place.
+    // A dictionary on a disk that is not mounted is not missing: nothing is made in its place. A
+    // backup tells of the company as every other program that uses it does; a restore, which may
+    // bring the file back once the link is gone, tells of the link.
     if (const std::string link = result == Result::not_found ? link_to_nothing_of(name) : "";
         !link.empty()) {
-      return reject(Result::link_to_nothing, link);
+      const bool is_company_gone =
+          code == kCompanyDictionaryCode && operation_ == BackupOperation::backup;
+      return reject(is_company_gone ? Result::company_out_of_reach : Result::link_to_nothing, link);
     }
     if (result == Result::not_found && operation_ == BackupOperation::restore) {
       lacks_dictionaries_ = true;

@@ -1,6 +1,9 @@
 #include "filemaint/backup/backup_run.h"
 
+#include <list>
+
 #include "core/process/reporting.h"
+#include "core/records/host_errors.h"
 #include "filemaint/backup/volume_writer.h"
 
 namespace korvo {
@@ -51,7 +54,17 @@ class BackupRun {
       const Result result = writer.write_piece(backup, disk_ + 1);
       if (!succeeded(result, writer.blames_source() ? name : backup)) return false;
     } while (!writer.is_finished() && change_disk());
-    return writer.is_finished();
+    return writer.is_finished() && keep_unchanged(source, name);
+  }
+
+  /// A backup is of one state of the company: until the run ends, no program that takes the
+  /// company's files to itself may change one that is on the backup. Programs that share them, as
+  /// the applications do, may go on. The files are held out of the slots, which would not suffice.
+  bool keep_unchanged(OpenFile& source, const FileName& name) {
+    host::File& held = held_.emplace_back();
+    held.swap(host_file(source));
+    source.reset();
+    return succeeded(result_of(FileOperation::lock, held.share()), name);
   }
 
   bool change_disk() {
@@ -92,7 +105,8 @@ class BackupRun {
   const BackupDialogue& dialogue_;
   const RunStamp stamp_ = new_run_stamp();
   BackupTable waiting_;
-  int disk_ = 0;  ///< The number of the disk being written.
+  std::list<host::File> held_;  ///< The files that are on the backup.
+  int disk_ = 0;                ///< The number of the disk being written.
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "filemaint/backup/restore_run.h"
 
+#include "core/base/text.h"
 #include "core/process/reporting.h"
+#include "core/records/host_errors.h"
 #include "core/records/probe.h"
+#include "core/records/recovery.h"
 #include "core/records/replacement.h"
 #include "engines/initializer.h"
 #include "filemaint/backup/live_files.h"
@@ -22,6 +25,9 @@ void plan_key_parts(FileDictionary& dictionary, int master, int32_t records) {
     if (nodes < 0 || nodes - 1 > std::max(records, planned)) nodes = nodes_needed(records);
   }
 }
+
+/// Of a message window.
+constexpr int64_t kLineWidth = 60;
 
 /// For FR.DAT and PL.DAT, which have nothing behind their records. The room for the records in use
 /// is taken first, and `wanted` is how much that is.
@@ -112,6 +118,7 @@ class RestoreRun {
       return Fetched::failed;
     }
     if (entry.code == kFileDictionaryCode) return fetch_file_dictionary(entry);
+    if (entry.is_data_file() && !make_missing_folder(name)) return Fetched::failed;
 
     Replacement file;
     if (show_error(file.begin(name), name.name) != Result::ok) return Fetched::failed;
@@ -119,7 +126,7 @@ class RestoreRun {
     const Fetched fetched =
         entry.is_data_file() ? fetch_data_file(entry, name, file)
                              : reader_.read_file(entry, plain_target(entry, name, file, wanted_));
-    if (fetched == Fetched::no_room) return refuse_for_room(name, file);
+    if (fetched == Fetched::no_room) return refuse_for_room(entry.code, name, file);
     if (fetched != Fetched::whole) return fetched;
     if (entry.is_data_file()) {
       measure_data_file(dictionary_, entry.code, file);
@@ -127,6 +134,15 @@ class RestoreRun {
       is_dictionary_changed_ = true;
     }
     return stage(entry.code, file, name);
+  }
+
+  /// A data folder that is not there, as once the link that led to a disk lost for good has been
+  /// deleted, is made where the location names it. A link that leads to nothing was refused above.
+  static bool make_missing_folder(const FileName& name) {
+    if (name.folder.empty()) return true;
+    const host::Status made = host::make_folder(name.folder);
+    return made == std::errc::file_exists ||
+           show_error(result_of(FileOperation::create, made), name.folder) == Result::ok;
   }
 
   /// The records come back into an empty data file for the backed-up capacity, with damaged keys.
@@ -152,7 +168,7 @@ class RestoreRun {
     wanted_ = 0;
     const Fetched fetched =
         reader_.read_file(entry, plain_target(entry, dictionary_name_, file, wanted_));
-    if (fetched == Fetched::no_room) return refuse_for_room(dictionary_name_, file);
+    if (fetched == Fetched::no_room) return refuse_for_room(entry.code, dictionary_name_, file);
     if (fetched != Fetched::whole) return fetched;
     FileDictionary restored;
     if (read_file_dictionary(file, restored) != Result::ok || !restored.find(kWorkFolderFile)) {
@@ -175,7 +191,7 @@ class RestoreRun {
   /// The file is whole: it waits on the disk for the commit, out of its slots.
   Fetched stage(int code, Replacement& file, const FileName& name) {
     if (const Result flushed = flush_record_file(file); flushed == Result::disk_full) {
-      return refuse_for_room(name, file);
+      return refuse_for_room(code, name, file);
     } else if (show_error(flushed, name.name) != Result::ok) {
       return Fetched::failed;
     }
@@ -210,7 +226,7 @@ class RestoreRun {
     if (result == Result::ok) result = flush_record_file(file);
     if (result == Result::disk_full) {
       wanted_ = 0;
-      refuse_for_room(dictionary_name_, file);
+      refuse_for_room(kFileDictionaryCode, dictionary_name_, file);
       abandon();
       return false;
     }
@@ -229,6 +245,11 @@ class RestoreRun {
     // The keys are rebuilt empty: should the commit be finished by another program, that says so.
     const Closing closing{.message = Result::key_part_damaged,
                           .insert = company_file(selection_.company, "??").name};
+    // A restore of every file puts the company back whole, which clears a change of it whose
+    // record no longer tells all that it changed.
+    if (!selection_.code)
+      ReplacingStrandedCommits::puts_back_whole(
+          upper_case_string(selection_.company.application + selection_.company.company));
     if (show_error(batch_.commit(closing), blamed_) != Result::ok) {
       abandon();
       return false;
@@ -261,22 +282,31 @@ class RestoreRun {
   }
 
   /// The old files stay until the commit, so the new ones need room of their own, all at once. Only
-  /// the files up to this one are known: the room is taken file by file. The disk that lacks it
-  /// comes first.
-  Fetched refuse_for_room(const FileName& name, Slot file) const {
+  /// the files up to this one are known, and FR.DAT, which is written anew at the end: the room is
+  /// taken file by file. The disk that lacks it comes first. No line is longer than a message
+  /// window is wide, unless a folder alone is.
+  Fetched refuse_for_room(int code, const FileName& name, Slot file) const {
     std::vector<Room> needed = staged_;
-    Room& short_of_room = room_on(needed, name);
-    short_of_room.bytes += std::max(wanted_, length_of(file));
-    const uint64_t short_disk = short_of_room.disk.device;
+    room_on(needed, name).bytes += std::max(wanted_, length_of(file));
+    const uint64_t short_disk = room_on(needed, name).disk.device;
+    const bool is_dictionary_to_come = code != kFileDictionaryCode &&
+                                       dictionary_state_ == Result::ok &&
+                                       (is_dictionary_changed_ || code < kCompanyDictionaryCode);
+    if (is_dictionary_to_come)
+      room_on(needed, dictionary_name_).bytes += written_length(dictionary_);
     std::stable_partition(needed.begin(), needed.end(),
                           [&](const Room& room) { return room.disk.device == short_disk; });
-    std::string lines = staged_.empty()
-                            ? format_to_buffer("For %s:", name.name)
-                            : format_to_buffer("For %s and the files before it:", name.name);
+
+    std::string lines = format_to_buffer("For %s", name.name);
+    if (!staged_.empty()) lines += " and the files before it";
+    if (is_dictionary_to_come) lines += format_to_buffer(", with %s", dictionary_name_.name);
+    lines += ':';
     for (const Room& room : needed) {
-      lines += format_to_buffer("\n%ld bytes on %s", room.bytes, room.disk.mount_point);
-      if (needed.size() > 1 && &room == &needed.front()) lines += ", which has too little room";
+      const std::string bytes = format_to_buffer("%ld bytes on", room.bytes);
+      const bool fits = std::ssize(bytes) + 1 + std::ssize(room.disk.mount_point) <= kLineWidth;
+      lines += format_to_buffer("\n%s%s%s", bytes, fits ? " " : "\n", room.disk.mount_point);
     }
+    if (needed.size() > 1) lines += "\nThe first of these disks has too little room.";
     show_error(Result::restore_needs_room, lines);
     return Fetched::failed;
   }

@@ -33,6 +33,11 @@ RunStamp new_run_stamp() {
   return {started, fraction, check_of(started, fraction)};
 }
 
+bool is_earlier(const RunStamp& a, const RunStamp& b) {
+  return std::pair(a.started.value(), a.fraction.value()) <
+         std::pair(b.started.value(), b.fraction.value());
+}
+
 std::optional<RunStamp> stamp_in(const RunStamp& bytes) {
   if (bytes.check != check_of(bytes.started, bytes.fraction)) return std::nullopt;
   return bytes;
@@ -56,10 +61,15 @@ std::optional<DiskLabel> read_disk_label(const std::string& folder) {
       read_record(disk, 0, file) != Result::ok || record_file_size(size, file) != Result::ok) {
     return std::nullopt;
   }
-  // The label of an older backup ends with its number.
-  if (size < int64_t{sizeof(disk) + sizeof(stamp)}) return DiskLabel{disk};
-  if (read_bytes(bytes_of(stamp), sizeof(disk), file) != Result::ok) return std::nullopt;
-  return DiskLabel{disk, stamp_in(stamp)};
+  // The label of a backup without stamps ends with its number. One of any other length, or whose
+  // stamp fails its check, is damaged: taken for one without a stamp, it would let the files of
+  // any run pass.
+  if (size == int64_t{sizeof(disk)}) return DiskLabel{disk};
+  if (size != int64_t{sizeof(disk) + sizeof(stamp)} ||
+      read_bytes(bytes_of(stamp), sizeof(disk), file) != Result::ok || !stamp_in(stamp)) {
+    return std::nullopt;
+  }
+  return DiskLabel{disk, stamp};
 }
 
 }  // namespace korvo

@@ -4,7 +4,8 @@
 //
 // The label and every header bear the stamp of the run that wrote them, so that a restore takes
 // the files of one run alone, also from a disk on which a later run was cut short. A backup made
-// before there were stamps has none; whatever lies in those bytes there is most unlikely to pass
+// without stamps has a label of two bytes, and whatever lies behind the twelve bytes of its
+// headers is not significant: its files are never judged by a stamp, since those bytes may pass
 // for one.
 #pragma once
 
@@ -42,6 +43,9 @@ static_assert(sizeof(StampedHeader) == 20);
 /// A new one for each run.
 RunStamp new_run_stamp();
 
+/// Whether the run of `a` began before that of `b`.
+bool is_earlier(const RunStamp& a, const RunStamp& b);
+
 /// Nothing where the bytes do not bear a stamp.
 std::optional<RunStamp> stamp_in(const RunStamp& bytes);
 
@@ -65,7 +69,7 @@ struct DiskLabel {
 /// `label_not_written` for any failure.
 Result write_disk_label(const std::string& folder, int disk, const RunStamp& stamp);
 
-/// Nothing when it cannot be read.
+/// Nothing when it cannot be read, or is damaged.
 std::optional<DiskLabel> read_disk_label(const std::string& folder);
 
 /// How a run ended. Whatever failed has been shown.

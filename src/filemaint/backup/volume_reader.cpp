@@ -46,7 +46,7 @@ class Assembly {
     if (auto result = read_record(stored, 0, file); result != Result::ok) return result;
     // The header comes last, with the stamp: a piece without one was cut short, in whatever run.
     if (is_filled_with(bytes_of(stored.header), 0)) return Result::bad_backup_file;
-    if (stamp_in(stored.stamp) != run_) return Result::other_backup;
+    if (auto result = judge_run(stored.stamp); result != Result::ok) return result;
     header = stored.header;
 
     // A full disk also holds the slots that it gave up.
@@ -59,6 +59,16 @@ class Assembly {
                            (!is_begun() || header.records == records_);
     records_ = header.records;
     return fits_disk && fits_file ? Result::ok : Result::bad_backup_file;
+  }
+
+  /// Only where disk 1's label bears a stamp. A run always writes its label before its files, so
+  /// a file of an earlier run than the label's is one that the run did not take; one without a
+  /// stamp is of a backup made without stamps, which came earlier too.
+  Result judge_run(const RunStamp& bytes) const {
+    if (!run_) return Result::ok;
+    const std::optional<RunStamp> stamp = stamp_in(bytes);
+    if (stamp == run_) return Result::ok;
+    return !stamp || is_earlier(*stamp, *run_) ? Result::earlier_backup : Result::other_backup;
   }
 
   Result copy_slots(Slot file, int64_t last_slot) {
@@ -116,10 +126,12 @@ class Assembly {
   }
 
   /// A disk without a piece in the middle of a file either had no room for one or belongs to
-  /// another backup. Only the count of the records tells which.
+  /// another backup. Without stamps, any disk may be of another backup. Only the count of the
+  /// records tells.
   bool lacks_nothing() const {
     if (!entry_.has_header()) return placed_ == int64_t{records_} + 1;
-    return placed_ > 0 && (!passed_a_disk_ || placed_ - 1 == counts_.total_used);
+    const bool is_of_one_run = run_ && !passed_a_disk_;
+    return placed_ > 0 && (is_of_one_run || placed_ - 1 == counts_.total_used);
   }
 
   const BackupFileEntry& entry_;
@@ -176,7 +188,7 @@ Fetched VolumeReader::read_file(const BackupFileEntry& entry, const RestoreTarge
       // The data files follow PL.DAT. Until one of them turns up, it may lie on a later disk.
       if (entry.code == kLayoutsCode && !assembly.is_begun() && holds_data_files())
         return Fetched::absent;
-    } else if (result == Result::other_backup) {
+    } else if (result == Result::other_backup || result == Result::earlier_backup) {
       // Layouts that another run left are no part of a backup that was made without them.
       if (entry.code == kLayoutsCode && !assembly.is_begun()) return Fetched::absent;
       show_error(result, backup.name);

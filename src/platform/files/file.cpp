@@ -99,6 +99,15 @@ Status File::claim(Sharing sharing) {
   return status == kLocked ? Status(kInUse) : status;
 }
 
+Status File::share() {
+  if (!is_open()) return std::errc::bad_file_descriptor;
+  if (Status status = flush(); !status.ok()) return status;
+  cache_.reset();
+  writes_refused_ = true;
+  // A lock of this handle's own that covers the byte is converted, not released and taken again.
+  return set_lock(descriptor_, region(F_RDLCK, kShareByte, 1));
+}
+
 bool File::name_leads_here() const {
   struct stat named {};
   struct stat opened {};

@@ -58,6 +58,11 @@ class File {
   /// and an exclusive handle shares it with other readers, whom it cannot keep out.
   Status open_for_reading(std::string_view name, Sharing sharing);
 
+  /// Lets shared handles in beside this one, which stays open, for reading alone: whatever would
+  /// hold the file alone is still kept out. The share mode changes in one step, so nobody can take
+  /// the file in between.
+  Status share();
+
   void swap(File& other) noexcept;
 
   bool is_open() const { return descriptor_ >= 0; }

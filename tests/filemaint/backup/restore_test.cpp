@@ -134,8 +134,8 @@ TEST_F(Restore, ADamagedVolumeIsNamedAndChangesNothing) {
 }
 
 // A restore takes the files of one backup run, and refuses a disk that holds those of two: it says
-// which file is of another run and changes nothing. A backup from before there were stamps is
-// restored as it is, whatever its headers hold behind their twelve bytes.
+// which file is of another run and changes nothing. A backup made without stamps is judged by
+// nothing but its files, whatever its headers hold behind their twelve bytes.
 TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
   const auto company = company_files();
   const std::string records = accounts();
@@ -145,20 +145,30 @@ TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
     }
     for (const auto& [name, bytes] : company) site.write(name, bytes);
   };
-  const auto remove_stamps = [&] {
-    fs::resize_file("FLOPPY/BACKUP.KVX", 2);
-    // An older writer may leave there what the buffer held last: the end of a record.
-    for (const auto& file : fs::directory_iterator("FLOPPY")) {
-      const std::string name = file.path();
-      std::string bytes = site.read(name);
-      if (bytes.size() > 20) site.write(name, bytes.replace(12, 8, bytes, bytes.size() - 8));
+  const auto remove_stamps = [&](std::initializer_list<int> disks) {
+    for (const int disk : disks) {
+      drive.insert(disk);
+      fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+      // The writer of that format leaves there what its buffer held last: the end of a record.
+      for (const auto& file : fs::directory_iterator("FLOPPY")) {
+        const std::string name = file.path();
+        std::string bytes = site.read(name);
+        if (bytes.size() > 20) site.write(name, bytes.replace(12, 8, bytes, bytes.size() - 8));
+      }
     }
+  };
+  const auto disk_files = [&](int disk) {
+    std::map<std::string, std::string> files;
+    for (const auto& file : fs::directory_iterator(fs::path(drive.path(disk, "")).parent_path()))
+      files[file.path().filename()] = site.read(file.path().string());
+    return files;
   };
   struct Row {
     const char* disks;
     std::function<void()> make;
     int disks_made;
-    std::optional<std::string> refused{};  ///< The file named; nothing for a restore that is whole.
+    Result refusal = Result::ok;  ///< Nothing for a restore that is whole.
+    std::string named{};
   };
   const Row rows[] = {
       {"a second run stopped at a file that another station holds",
@@ -168,7 +178,21 @@ TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
          const OpenFile other_station = open_file(kLedger, 4);
          back_up();
        },
-       1, "KVGL0104.KVX"},
+       1, Result::earlier_backup, "KVGL0104.KVX"},
+      {"the label of an earlier run beside the files of a later one",
+       [&] {
+         back_up();
+         const std::string earlier_label = site.read("FLOPPY/BACKUP.KVX");
+         back_up();
+         site.write("FLOPPY/BACKUP.KVX", earlier_label);
+       },
+       1, Result::other_backup, "KVGL01DS.KVX"},
+      {"a later run of file 1 alone",
+       [&] {
+         back_up();
+         back_up(1);
+       },
+       1, Result::earlier_backup, "KVGL01DS.KVX"},
       {"disk 2 of another run",
        [&] {
          back_up({}, {55 * kSlot});
@@ -176,22 +200,37 @@ TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
          back_up({}, {55 * kSlot});
          site.write(drive.path(2, "BACKUP.KVX"), other_label);
        },
-       2, "BACKUP.KVX"},
-      {"a stamped file beside a label without a stamp",
+       2, Result::other_backup, "BACKUP.KVX"},
+      {"a label whose stamp is damaged",
        [&] {
          back_up();
-         fs::resize_file("FLOPPY/BACKUP.KVX", 2);
+         site.write("FLOPPY/BACKUP.KVX", site.read("FLOPPY/BACKUP.KVX").replace(9, 1, "?"));
        },
-       1, "KVGL01DS.KVX"},
-      {"a backup made before there were stamps",
+       1, Result::label_not_read, "BACKUP.KVX"},
+      {"a backup made without stamps",
        [&] {
          back_up({}, {55 * kSlot});
-         for (const int disk : {1, 2}) {
-           drive.insert(disk);
-           remove_stamps();
-         }
+         remove_stamps({1, 2});
        },
        2},
+      {"one without stamps whose file 4 ends in bytes that pass for a stamp",
+       [&] {
+         add_record(open_file(kLedger, 4), {{7, "Payment 00001303"}});
+         back_up();
+         remove_stamps({1});
+         ASSERT_EQ(volume(1, "04").substr(12, 8), "00001303");
+       },
+       1},
+      {"one without stamps whose disk 2 is of a later run",
+       [&] {
+         back_up({}, {55 * kSlot});
+         const auto first_disk = disk_files(1);
+         EXPECT_OK(delete_data_record(60, open_file(kLedger, 1)));
+         back_up({}, {55 * kSlot});
+         for (const auto& [name, bytes] : first_disk) site.write(drive.path(1, name), bytes);
+         remove_stamps({1, 2});
+       },
+       2, Result::bad_backup_file, "KVGL0101.KVX"},
       {"layouts that an earlier run left beside a run without them",
        [&] {
          give_layouts();
@@ -214,9 +253,9 @@ TEST_F(Restore, TakesTheFilesOfOneBackupRunAlone) {
       return true;
     };
     const RunEnd end = restore_files({kLedger, "A:"}, {.ask_for_disk = each_disk_once});
-    if (row.refused) {
-      EXPECT_EQ(end, RunEnd::incomplete);
-      EXPECT_THAT(messages, shown(Result::other_backup, *row.refused));
+    if (row.refusal != Result::ok) {
+      EXPECT_NE(end, RunEnd::complete);
+      EXPECT_THAT(messages, shown(row.refusal, row.named));
       EXPECT_EQ(company_files(), before);
     } else {
       EXPECT_EQ(end, RunEnd::complete);
@@ -245,15 +284,14 @@ TEST_F(Restore, AFileThatLacksItsStartOrItsMiddleIsRefused) {
 }
 
 // The old files stay until the end, so the room needed is that of every new file so far, on the
-// disk of each.
+// disk of each, and of FR.DAT, which is written anew at the end.
 TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) {
   ASSERT_EQ(back_up({}, {55 * kSlot}), RunEnd::complete);  // File 1 goes on to disk 2.
-  const std::string dictionary = std::to_string(site.read("USER/KVGL01DS.DAT").size());
-  const std::string file = std::to_string(site.read("DATA/KVGL0101.DAT").size());
-  const std::string both =
-      std::to_string(site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size());
+  const size_t dictionaries =
+      site.read("USER/KVGL01DS.DAT").size() + site.read("USER/KVGL01FR.DAT").size();
+  const size_t file = site.read("DATA/KVGL0101.DAT").size();
   const std::string here = mount_point_of(".");
-  const std::string heading = "For KVGL0101.DAT and the files before it:\n";
+  const std::string heading = "For KVGL0101.DAT and the files before it, with KVGL01FR.DAT:\n";
   for (const bool is_linked : {false, true}) {
     SCOPED_TRACE(is_linked);
     const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
@@ -277,12 +315,13 @@ TEST_F(Restore, WithoutRoomForAFileNothingIsRestoredAndNoFurtherDiskIsAskedFor) 
         .on_progress = [&](int, RestoreState state) { states.insert(state); }};
     const FileSizeLimit limit(3000);  // Room for the dictionaries, not for file 1.
     EXPECT_EQ(restore_files({kLedger, "A:"}, dialogue), RunEnd::incomplete);
-    EXPECT_THAT(
-        messages,
-        shown(Result::restore_needs_room,
-              is_linked ? heading + file + " bytes on " + mount_point_of(other_disk.path()) +
-                              ", which has too little room\n" + dictionary + " bytes on " + here
-                        : heading + both + " bytes on " + here));
+    EXPECT_THAT(messages, shown(Result::restore_needs_room,
+                                is_linked ? heading + std::to_string(file) + " bytes on " +
+                                                mount_point_of(other_disk.path()) + "\n" +
+                                                std::to_string(dictionaries) + " bytes on " + here +
+                                                "\nThe first of these disks has too little room."
+                                          : heading + std::to_string(dictionaries + file) +
+                                                " bytes on " + here));
     EXPECT_EQ(last_disk, 1);
     EXPECT_FALSE(states.contains(RestoreState::restored));
     EXPECT_EQ(company_files(), before);
@@ -319,6 +358,28 @@ TEST_F(Restore, ADataFileWhoseLinkLeadsNowhereIsNamedWithWhereItLeads) {
   EXPECT_THAT(messages, shown(Result::link_to_nothing, "DATA/KVGL0104.DAT -> " + lies));
   EXPECT_EQ(company_files(), before);
   EXPECT_EQ(fs::read_symlink("DATA/KVGL0104.DAT"), lies);
+}
+
+// The way out of a data folder that is a link to a disk lost for good, as message 53 gives it:
+// delete the link, then restore. The folder is made where the location names it.
+TEST_F(Restore, ADataFolderWhoseLinkLeadsNowhereComesBackOnceTheLinkIsDeleted) {
+  const std::string records = accounts();
+  const auto entries = read_records(kLedger, 4);
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string lies = fs::absolute("GONE");
+  fs::remove_all("DATA");
+  fs::create_directory_symlink(lies, "DATA");
+  EXPECT_EQ(restore(), RunEnd::incomplete);
+  EXPECT_THAT(messages, shown(Result::link_to_nothing, "DATA -> " + lies));
+
+  messages.clear();
+  fs::remove("DATA");
+  EXPECT_EQ(restore(), RunEnd::complete);
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status("DATA")));
+  EXPECT_EQ(accounts(), records);
+  EXPECT_EQ(read_records(kLedger, 4), entries);
+  EXPECT_TRUE(is_sound(kLedger, 4));
 }
 
 TEST_F(Restore, BringsBackMoreFilesThanTheSlotsCouldHoldWithTheirWorkFiles) {

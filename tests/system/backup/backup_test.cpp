@@ -1,3 +1,4 @@
+#include "core/records/operations.h"
 #include "harness/mount_point.h"
 #include "support/company.h"
 #include "support/drive.h"
@@ -137,12 +138,14 @@ TEST_F(BackupProgram, ARestoreWithoutRoomNamesTheFileAndChangesNothing) {
   const auto before = company_files();
 
   // The old files and the new ones share the disk until the end: another disk would not do.
-  const size_t needed =
-      site.read("USER/KVGL01DS.DAT").size() + site.read("DATA/KVGL0101.DAT").size();
+  const size_t needed = site.read("USER/KVGL01DS.DAT").size() +
+                        site.read("USER/KVGL01FR.DAT").size() +
+                        site.read("DATA/KVGL0101.DAT").size();
   Terminal terminal(with_fault_on("DATA/KVGL0101.NEW", "fallocate:error=ENOSPC"));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
   EXPECT_TRUE(terminal.shows("not enough room on the disk for the restore")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it:")) << terminal.picture();
+  EXPECT_TRUE(terminal.shows("For KVGL0101.DAT and the files before it, with KVGL01FR.DAT:"))
+      << terminal.picture();
   EXPECT_TRUE(terminal.shows(std::to_string(needed) + " bytes on " + mount_point_of(".")))
       << terminal.picture();
   EXPECT_FALSE(terminal.shows("another")) << terminal.picture();
@@ -171,24 +174,30 @@ TEST_F(BackupProgram, AFileThatIsNotOnTheDiskIsNamed) {
 }
 
 // A dictionary whose link leads to a disk that is not mounted is not taken for one that the backup
-// must bring back: the restore stops at the company, naming the link, and makes nothing there.
-TEST_F(BackupProgram, ARestoreOfADictionaryWhoseLinkLeadsNowhereMakesNothingInItsPlace) {
+// must bring back: the restore stops at the company, naming the link, and makes nothing there. A
+// backup tells of the company as every program that uses it does.
+TEST_F(BackupProgram, ADictionaryWhoseLinkLeadsNowhereIsNamedAndNothingIsMadeInItsPlace) {
   back_up_all();
   const std::string lies = fs::absolute("GONE/KVGL01DS.DAT");
   fs::remove("USER/KVGL01DS.DAT");
   fs::create_symlink(lies, "USER/KVGL01DS.DAT");
   const auto before = company_files();
-  Terminal terminal(launch_utility(13));
-  ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01"}));
-  EXPECT_TRUE(terminal.shows("A link leads to nothing")) << terminal.picture();
-  EXPECT_TRUE(terminal.shows("USER/KVGL01DS.DAT -> " + lies)) << terminal.picture();
-  EXPECT_EQ(company_files(), before);
-  EXPECT_EQ(fs::read_symlink("USER/KVGL01DS.DAT"), lies);
+  for (const auto& [operation, told] :
+       {std::pair{"R", "A link leads to nothing"},
+        {"B", "The company's dictionary is on a disk that is not"}}) {
+    SCOPED_TRACE(operation);
+    Terminal terminal(launch_utility(13));
+    ASSERT_TRUE(enter(terminal, {operation, "KVGL", "01"}));
+    EXPECT_TRUE(terminal.shows(told)) << terminal.picture();
+    EXPECT_TRUE(terminal.shows("USER/KVGL01DS.DAT -> " + lies)) << terminal.picture();
+    EXPECT_EQ(company_files(), before);
+    EXPECT_EQ(fs::read_symlink("USER/KVGL01DS.DAT"), lies);
+  }
 }
 
 // A second backup to the disk stops at a file that it cannot find, and leaves the first backup's
-// file of it beside its own of the others. A restore from that disk names that file, and changes
-// nothing.
+// file of it beside its own of the others. A restore from that disk names that file as one that the
+// second did not take, and changes nothing.
 TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
   back_up_all();
   add_record(open_file(kLedger, 1), {{5, "LATE"}, {6, 151}});
@@ -206,13 +215,74 @@ TEST_F(BackupProgram, ARestoreRefusesADiskWithFilesOfTwoBackups) {
 
   Terminal terminal(launch_utility(13));
   ASSERT_TRUE(enter(terminal, {"R", "KVGL", "01", "A:", "A", "Y", ""}));
-  EXPECT_TRUE(terminal.shows("This file is of another backup than the label of disk 1"))
+  EXPECT_TRUE(terminal.shows("This file was left by an earlier backup than disk 1's"))
       << terminal.picture();
   EXPECT_TRUE(terminal.shows("KVGL0104.KVX")) << terminal.picture();
   ASSERT_TRUE(terminal.press(kEnter));
   EXPECT_TRUE(terminal.row_shows(22, "Select-")) << terminal.picture();
   EXPECT_THAT(terminal.received(), testing::Not(testing::HasSubstr("Complete")));
   EXPECT_EQ(company_files(), before);
+}
+
+// A backup is of one state of the company. While it waits for a disk in the middle of its last
+// file, each program of another station that would replace a file already on the backup is refused
+// and changes nothing; once the backup has ended, such a program runs.
+TEST_F(BackupProgram, NoProgramReplacesAFileThatIsOnABackupUntilItEnds) {
+  install_company(kLedger,
+                  "file 1 Accounts records=20 length=64\n fields 5:T8 6:L\n key 2 primary 5\n"
+                  "file 4 Entries records=200 length=64\n fields 7:T16\n");
+  {
+    const OpenFile accounts = open_file(kLedger, 1);
+    for (const char* number : {"A1", "A2", "A3"}) add_record(accounts, {{5, number}, {6, 1}});
+    ASSERT_OK(delete_data_record(1, accounts));
+    const OpenFile entries = open_file(kLedger, 4);
+    for (int n = 1; n <= 150; ++n) add_record(entries, {{7, "E" + std::to_string(n)}});
+  }
+  back_up_all();
+  fs::rename("FLOPPY", "EARLIER");
+  fs::create_directory("FLOPPY");
+  const auto company = [&] {
+    std::string files;
+    for (const char* name : {"USER/KVGL01DS", "USER/KVGL01FR", "DATA/KVGL0101", "DATA/KVGL0104"})
+      files += site.read(name + std::string(".DAT"));
+    return files;
+  };
+  const std::string before = company();
+  const auto at_another_station = [&](Launch program) {
+    program.environment["TERMNO"] = "5";
+    program.environment["DRIVE_B"] = "EARLIER";
+    return program;
+  };
+  const struct {
+    const char* program;
+    Launch launched;
+    std::initializer_list<std::string> keys;
+  } programs[] = {
+      {"Shrink", at_another_station(launch("KVFX0002.EXE")), {"S", "KVGL", "01", "1", "Y"}},
+      {"Initialize", at_another_station(launch_utility(8)), {"S", "KVGL", "01", "1", "Y"}},
+      {"Restore", at_another_station(launch_utility(13)), {"R", "KVGL", "01", "B:", "1", "Y", ""}},
+  };
+
+  Terminal backup(with_small_disks());
+  ASSERT_TRUE(enter(backup, {"B", "KVGL", "01", "A:", "A", "Y"}));
+  ASSERT_TRUE(change_disk(backup, 1));
+  ASSERT_TRUE(backup.row_shows(3, "Disk #2")) << backup.picture();
+  EXPECT_TRUE(backup.row_shows(11, "<== Backing Up")) << backup.picture();
+  for (const auto& [name, launched, keys] : programs) {
+    SCOPED_TRACE(name);
+    Terminal other(launched);
+    ASSERT_TRUE(enter(other, keys));
+    EXPECT_THAT(other.received(), testing::HasSubstr("The file is in use")) << other.picture();
+    EXPECT_THAT(other.received(), testing::Not(testing::HasSubstr("Complete")));
+    EXPECT_EQ(company(), before);
+  }
+  for (const int disk : {2, 3}) ASSERT_TRUE(change_disk(backup, disk));
+  EXPECT_EQ(backup.row(23), "Backup Process Complete");
+  ASSERT_TRUE(backup.press(kEnter));
+
+  Terminal other(programs[1].launched);
+  ASSERT_TRUE(enter(other, programs[1].keys));
+  EXPECT_TRUE(other.shows("1 File Initialized")) << other.picture();
 }
 
 TEST_F(BackupProgram, PagesThroughTheFilesAndRefusesWhatIsNotThere) {

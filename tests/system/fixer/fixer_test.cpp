@@ -346,6 +346,27 @@ INSTANTIATE_TEST_SUITE_P(Refused, ShrinkRenameTest,
                                          RenameRefusal{"FromThenOn", "6+", true}),
                          [](const auto& refusal) { return std::string(refusal.param.name); });
 
+// At a station's first start the change is finished before the station is specified, and that
+// is another program's work: what the shrink would have said at its end is told all the same.
+TEST_F(FixerTest, AChangeFinishedAtAStationsFirstStartIsTold) {
+  Launch failing = fixer();
+  failing.prefix = {"strace", "-o", "/dev/null", "-e", "inject=rename:error=ENOSPC:when=6+"};
+  {
+    Terminal terminal(failing);
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
+  }
+  ASSERT_TRUE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+  std::filesystem::remove(site.path("USER/UTCONFIG.DAT"));
+
+  Terminal first(launch("KORVO.EXE"));
+  ASSERT_TRUE(first.settle());
+  EXPECT_SHOWS(first, "Reorganize and relink the company's files now.");
+  ASSERT_TRUE(first.press(kEnter));
+  EXPECT_SHOWS(first, "Specify Station");
+  EXPECT_FALSE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+}
+
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   install_orders_and_billing();
   Terminal terminal(fixer());
