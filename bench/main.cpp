@@ -1,11 +1,14 @@
-// korvo_bench [NAME]: one table of every benchmark, or of those whose name contains NAME.
+// korvo_bench [NAME]: one table of every benchmark, or of those whose name contains NAME. It fails
+// where an operation is slower against its peer than its limit allows.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench.h"
@@ -62,7 +65,8 @@ void enter_empty_site() {
   fs::current_path(site);
 }
 
-void measure(const Benchmark& benchmark) {
+/// Prints the benchmark's row, and returns its ratio (0 where it has no peer).
+double measure(const Benchmark& benchmark) {
   Cost small, ours, peer;
   for (int run = 0; run < kRuns; ++run) {
     for (const int32_t records : {benchmark.records / 10, benchmark.records}) {
@@ -75,13 +79,15 @@ void measure(const Benchmark& benchmark) {
   }
 
   std::printf("| %-10s | %9d | %6.3f s | ", benchmark.name.data(), benchmark.records, ours.seconds);
+  const double ratio = benchmark.run_peer ? ours.seconds / peer.seconds : 0;
   if (benchmark.run_peer) {
-    std::printf("%-26s | %6.3f s | %5.2f | %5.1f", benchmark.peer.data(), peer.seconds,
-                ours.seconds / peer.seconds, benchmark.limit);
+    std::printf("%-26s | %6.3f s | %5.2f | %5.1f", benchmark.peer.data(), peer.seconds, ratio,
+                benchmark.limit);
   } else {
     std::printf("%-26s | %8s | %5s | %5s", "", "", "", "");
   }
   std::printf(" | %3.0f MiB | %5.1fx |\n", ours.mebibytes, ours.seconds / small.seconds);
+  return ratio;
 }
 
 }  // namespace
@@ -116,9 +122,19 @@ int main(int argc, char** argv) {
   std::printf("| %-10s | %9s | %8s | %-26s | %8s | ratio | limit | %7s | growth |\n", "operation",
               "records", "time", "peer", "time", "memory");
   std::puts("|---|--:|--:|---|--:|--:|--:|--:|--:|");
+  std::string over_limits;
   for (const bench::Benchmark& benchmark : bench::benchmarks()) {
-    if (argc < 2 || benchmark.name.find(argv[1]) != std::string_view::npos)
-      bench::measure(benchmark);
+    if (argc >= 2 && benchmark.name.find(argv[1]) == std::string_view::npos) continue;
+    if (const double ratio = bench::measure(benchmark); ratio > benchmark.limit) {
+      std::array<char, 96> over{};
+      std::snprintf(over.data(), over.size(), "%s%.*s at %.2f, against %.1f",
+                    over_limits.empty() ? "" : "; ", static_cast<int>(benchmark.name.size()),
+                    benchmark.name.data(), ratio, benchmark.limit);
+      over_limits += over.data();
+    }
   }
   std::puts("\nGrowth is the time against that for a tenth of the records.");
+  if (over_limits.empty()) return 0;
+  std::fprintf(stderr, "Slower than its limit allows: %s.\n", over_limits.c_str());
+  return 1;
 }

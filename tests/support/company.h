@@ -41,6 +41,12 @@ int32_t add_record(Slot file, const Fields& fields);
 /// that a shrink has something to do.
 void install_with_customers(const CompanyId& id, int32_t deleted);
 
+/// Orders, of which a shrink of file 2 renumbers a billing company's reference: the first of its
+/// two orders is deleted, and the billing company refers to the second.
+inline const CompanyId kOrders{"KVOE", "01"};
+inline const CompanyId kBilling{"KVBL", "02"};
+void install_orders_and_billing();
+
 /// Every record in use, by number. Texts come without their padding.
 std::map<int32_t, Fields> read_records(const CompanyId& id, int file,
                                        OpenMode mode = OpenMode::shared);

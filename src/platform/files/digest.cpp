@@ -14,7 +14,7 @@
 #define XXH_INLINE_ALL  // Compiled in: the programs need no library of it at run time.
 #include <xxhash.h>
 
-#include "platform/files/xxh3_avx2.h"
+#include "platform/files/xxh3_paths.h"
 #include "platform/system.h"
 
 namespace korvo::host {
@@ -69,25 +69,26 @@ Remembered& remembered() {
 
 using Hash = std::uint64_t (*)(const void* bytes, std::size_t length, std::uint64_t seed);
 
-std::uint64_t xxh3(const void* bytes, std::size_t length, std::uint64_t seed) {
-  return XXH3_64bits_withSeed(bytes, length, seed);
-}
-
-/// The widest path of XXH3 that the processor has. Every path gives the same digests.
-Hash widest_xxh3() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return xxh3_avx2;
-#endif
-  return xxh3;
-}
-
 std::uint64_t hash(Data bytes, std::uint64_t seed) {
-  static const Hash widest = widest_xxh3();
+  // The widest path that the processor has.
+  static const Hash widest = has_avx2() ? xxh3_avx2 : xxh3_sse2;
   return widest(bytes.data(), bytes.size(), seed);
 }
 
 }  // namespace
+
+std::uint64_t xxh3_sse2(const void* bytes, std::size_t length, std::uint64_t seed) {
+  return XXH3_64bits_withSeed(bytes, length, seed);
+}
+
+bool has_avx2() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
+}
 
 std::uint64_t block_digest(Data bytes) { return hash(bytes, 0); }
 

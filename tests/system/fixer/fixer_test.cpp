@@ -395,14 +395,7 @@ TEST_F(FixerTest, AChangeFinishedAtAStationsFirstStartIsTold) {
 }
 
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
-  const CompanyId orders{"KVOE", "01"}, billing{"KVBL", "02"};
-  install_company(orders,
-                  "file 2\n fields 65:L\nfile 8\n fields 65:L 98:T1\nfile 9\n fields 65:L\n");
-  install_company(billing, "file 2\n fields 125:L\n");
-  for (int count = 0; count < 2; ++count) add_record(open_file(orders, 2), {});
-  ASSERT_OK(delete_data_record(1, open_file(orders, 2)));
-  add_record(open_file(billing, 2), {{125, 2}});
-
+  install_orders_and_billing();
   Terminal terminal(fixer());
   ASSERT_TRUE(enter(terminal, {"S", "KVOE", "01", "2"}));
   ASSERT_TRUE(terminal.press(kUp));
@@ -414,7 +407,7 @@ TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   EXPECT_SHOWS(terminal, "Invalid entry");
   EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:__:  :  :  :  :  :  :  :  :(Q=Quit)");
   ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
-  EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
+  EXPECT_EQ(read_records(kBilling, 2)[1][125], FieldValue(1));
 }
 
 TEST_F(FixerTest, AShrinkShowsWhatItWaitsFor) {

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "commit_runs.h"
+#include "platform/files/commit_format.h"
+#include "platform/files/commit_site.h"
 #include "platform/files/file.h"
 
 namespace korvo::test {
@@ -344,6 +347,86 @@ TEST_F(ChangesThatWait, ALateClearLeavesAChangeMadeSinceUnderTheSameNameAlone) {
   EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
   EXPECT_TRUE(files_of(files(), "KVAR02") == shrunk);
   EXPECT_EQ(customers_of_invoices(kBranch), std::vector<std::string>{"C3"});
+}
+
+// A change killed before its record had its name put nothing in place: the next program drops what
+// it wrote, also where the staging file came back in another case, or under the name that an
+// earlier release gave the second record's.
+TEST_F(ChangesThatWait, AChangeKilledBeforeItsRecordHadItsNameIsDroppedInAnyCase) {
+  install_shrinkable(kReceivables);
+  const Files before = files();
+  for (const char* spelling : {"COMMIT00.TMP", "commit00.tmp", "COMMIT00.CLT"}) {
+    SCOPED_TRACE(spelling);
+    put_back(before);
+    kill_at(shrink_of(kReceivables), {.call = "renameat2", .nth = 1, .commit = 1});
+    ASSERT_TRUE(fs::exists("USER/COMMIT00.TMP"));
+    ASSERT_FALSE(fs::exists("USER/COMMIT00.REC"));
+    ASSERT_FALSE(leftovers({"DATA"}).empty()) << "its work files were written";
+    fs::rename("USER/COMMIT00.TMP", std::string("USER/") + spelling);
+    start_any_program();
+    EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+    EXPECT_TRUE(files() == before) << differences(files(), before, before);
+  }
+}
+
+host::CommitContents decoded(const std::string& record) {
+  const std::vector<std::uint8_t> bytes(record.begin(), record.end());
+  return host::decode_commit(bytes);
+}
+
+/// The companies of the files that can be read from `record`.
+std::set<std::string> companies_read(const std::string& record) {
+  std::set<std::string> companies;
+  for (const host::CommitEntry& entry : decoded(record).entries)
+    companies.insert(company_of_file_name(host::name_in_folder(entry.target)));
+  return companies;
+}
+
+// A shrink of orders that renumbers a billing company's references, killed in its renames, and its
+// record cut after its head, where what can still be read of its files names one company of the
+// two: its head still keeps writers off both, and off no company that it does not name.
+TEST_F(ChangesThatWait, ARecordCutAfterItsHeadKeepsWritersOffEachCompanyThatItChanges) {
+  install_orders_and_billing();
+  install_shrinkable(kReceivables);
+  const auto key_state = [](std::optional<KeyState> state = std::nullopt) {
+    const OpenFile customers = open_file(kReceivables, 1);
+    const std::vector<Slot>& parts = file_slot(customers).key_slots;
+    KeyFileHeader keys;
+    if (parts.empty() || read_record(keys, 0, parts.front()) != Result::ok)
+      return std::optional<KeyState>{};
+    if (state) {
+      keys.state = *state;
+      EXPECT_OK(write_record(keys, 0, parts.front()));
+    }
+    return std::optional{keys.state};
+  };
+  key_state(KeyState::damaged);  // For the reorganize of a company that the change leaves alone.
+  const Operation shrink{.program = launch("KVFX0002.EXE"), .keys = "S\rKVOE\r01\r2\r02\rQ\rY\r"};
+  std::ignore = killed_after_whole_run(shrink, second_rename);
+
+  const std::string record = "USER/COMMIT00.REC", whole = site.read(record);
+  ASSERT_EQ(companies_read(whole), (std::set<std::string>{"KVBL02", "KVOE01"}));
+  size_t cut = whole.size();
+  while (cut > 0 && companies_read(whole.substr(0, cut)).size() != 1) --cut;
+  ASSERT_GT(cut, 0U);
+  const std::optional<host::CommitHead> head = decoded(whole.substr(0, cut)).head;
+  ASSERT_TRUE(head) << "cut in its head";
+  EXPECT_EQ(head->companies, (std::vector<std::string>{"KVOE01", "KVBL02"}));
+  fs::resize_file(record, cut);
+  const Files killed = files();
+  for (const CompanyId& id : {kOrders, kBilling}) {
+    SCOPED_TRACE(id.application);
+    Terminal terminal(on_station(launch_utility(12), kOtherStation));
+    terminal.type("R\r" + id.application + "\r" + id.company + "\rA\rY\r");
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_GT(windows_about_changes(terminal), 0) << terminal.picture();
+    EXPECT_TRUE(files() == killed) << differences(files(), killed, killed);
+  }
+  Terminal terminal(on_station(launch_utility(12), kOtherStation));
+  terminal.type("R\rKVAR\r01\rA\rY\r");
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_EQ(windows_about_changes(terminal), 0) << terminal.picture();
+  EXPECT_EQ(key_state(), KeyState::valid);
 }
 
 /// What a disk, a copy or a tool did to the record of a shrink killed at its second rename.

@@ -64,6 +64,9 @@ TEST_F(RelinkProgram, RunsEveryJobThroughTheSortAndComesBack) {
 }
 
 TEST_F(RelinkProgram, ChecksEachEntryAndRelinksOneFile) {
+  install_company({"KVAR", "03"});
+  fs::remove("USER/KVAR03DS.DAT");
+  fs::create_symlink(site.path("GONE/KVAR03DS.DAT"), "USER/KVAR03DS.DAT");
   Terminal terminal(launch_utility(14));
   const auto answers = [&](const std::string& keys, std::string_view text) {
     EXPECT_TRUE(terminal.press(keys));
@@ -74,6 +77,9 @@ TEST_F(RelinkProgram, ChecksEachEntryAndRelinksOneFile) {
   answers("R\rKVFA\r", "no files to relink");
   answers("KVAR\r02\r", "KVAR02DS.DAT");
   EXPECT_TRUE(terminal.shows("That company is not installed")) << terminal.picture();
+  answers(kEscape, "Company Number");
+  answers("03\r", "The company's dictionary is on a disk that is not there.");
+  EXPECT_TRUE(terminal.shows("KVAR03DS.DAT")) << terminal.picture();
   answers(kEscape, "Company Number");
   answers("01\r", " 6-Open Invoices");
   EXPECT_TRUE(terminal.shows("    Salespeople                    ( 9)"));
