@@ -12,23 +12,12 @@
 #include "core/process/reporting.h"
 #include "core/records/commit_scope.h"
 #include "core/records/record_file.h"
+#include "core/records/waiting_commit.h"
 #include "platform/files/commit_record.h"
 #include "platform/files/file.h"
 
 namespace korvo {
 namespace {
-
-/// A commit that its process left, or that another process is at, as the last check found it.
-struct Waiting {
-  std::string record;  ///< A host path.
-  host::Recovery found;
-  std::vector<std::string> targets{};       ///< Comparable.
-  std::vector<std::string> target_names{};  ///< Upper case, without their folders.
-  std::vector<std::string> awaited{};  ///< Comparable work files whose contents it still needs.
-  /// For a record that cannot be read whole, or that another commit has put back in part: what
-  /// else it may name.
-  std::optional<CommitScope> scope{};
-};
 
 std::vector<Waiting> waiting_commits;
 
@@ -169,70 +158,6 @@ void discard_unnamed_commits() {
   for (const auto& [staging, record] : other_spellings(folder).staging) discard(staging, record);
 }
 
-/// What the user hears of the commits that wait, one message each: its number and its insert.
-struct Told {
-  Result message;
-  std::string insert;
-};
-
-std::string files_and_what_is_new(const std::vector<std::string>& files,
-                                  const std::vector<std::string>& in_place);
-
-/// As the messages name a record: its name, why it cannot be used, and what it may name.
-std::string record_and_reason(const Waiting& commit) {
-  std::string text = host::name_in_folder(commit.record) + ": " + commit.found.reason;
-  if (commit.scope) return text + "\n" + companies_for_message(*commit.scope);
-  if (commit.found.verdict == host::Verdict::undeletable) return text + "\nIts files are all new";
-  if (!commit.found.in_place.empty())
-    text += "\nNew already: " + list_of_files(commit.found.in_place);
-  return text;
-}
-
-std::vector<std::string> companies_of(const std::vector<host::CommitEntry>& entries) {
-  std::vector<std::string> companies;
-  for (const host::CommitEntry& entry : entries) {
-    std::string company = company_of_file_name(host::name_in_folder(entry.target));
-    if (!company.empty() && !holds(companies, company)) companies.push_back(std::move(company));
-  }
-  return companies;
-}
-
-std::string files_and_what_is_new(const std::vector<std::string>& files,
-                                  const std::vector<std::string>& in_place) {
-  std::string text = list_of_files(files);
-  if (!in_place.empty()) text += "\nNew already: " + list_of_files(in_place);
-  return text;
-}
-
-/// What the user hears of `commit`, as the main menu's start tells it and as the refusal of one of
-/// its files does.
-Told told_of(const Waiting& commit) {
-  using host::Verdict;
-  const host::Recovery& found = commit.found;
-  switch (found.verdict) {
-    case Verdict::finished:
-    case Verdict::live: break;
-    case Verdict::held:
-      if (!found.links_to_nothing.empty())
-        return {Result::link_to_nothing, found.links_to_nothing.front()};
-      if (!found.loops.empty()) return {Result::link_loop, found.loops.front()};
-      return {Result::commit_unfinished,
-              list_of_files(found.named) + (found.reason.empty() ? "" : "\n" + found.reason)};
-    case Verdict::stranded: {
-      std::string text = files_and_what_is_new(found.named, found.in_place);
-      std::string companies;
-      for (const std::string& company : companies_of(found.entries))
-        companies += (companies.empty() ? "Of " : ", ") + company;
-      return {Result::commit_stranded, companies.empty() ? text : text + "\n" + companies};
-    }
-    case Verdict::foreign: return {Result::commit_foreign, list_of_files(found.named)};
-    case Verdict::unwritable:
-    case Verdict::undeletable: return {Result::record_unwritable, record_and_reason(commit)};
-    case Verdict::unreadable: return {Result::record_unreadable, record_and_reason(commit)};
-  }
-  return {Result::commit_live, {}};
-}
-
 /// Finishes what can be finished, and notes what waits.
 void recover_all() {
   waiting_commits.clear();
@@ -332,20 +257,6 @@ bool lets_read(const Waiting& commit) {
 bool is_overruled(const Waiting& commit) { return holds(overruled_records, commit.record); }
 
 }  // namespace
-
-std::string list_of_files(std::span<const std::string> paths) {
-  constexpr size_t kLine = 60;  // The message window's.
-  constexpr size_t kRoomBeforeMore = kLine - std::string_view(", and 99 more").size();
-  std::string list;
-  for (size_t shown = 0; shown < paths.size(); ++shown) {
-    const std::string name = host::name_in_folder(paths[shown]);
-    const size_t room = shown + 1 == paths.size() ? kLine : kRoomBeforeMore;
-    if (!list.empty() && list.size() + 2 + name.size() > room)
-      return list + format_to_buffer(", and %d more", static_cast<int>(paths.size() - shown));
-    list += (list.empty() ? "" : ", ") + name;
-  }
-  return list;
-}
 
 void tell_closings_before_leaving() {
   for (const host::ClosingMessage& closing : std::exchange(untold_closings, {}))

@@ -144,8 +144,4 @@ bool clear_records(std::span<const ClearedRecord> clears, std::string_view recor
                    std::span<const CommitEntry> replaced, const Site& site,
                    std::vector<Undeleted>& undeleted);
 
-/// Why this station's user cannot delete the file at `path`, which `refusal` refused, as the
-/// message tells it.
-std::string why_not_deleted(const std::string& path, Status refusal);
-
 }  // namespace korvo::host

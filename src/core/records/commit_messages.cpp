@@ -1,0 +1,80 @@
+#include <algorithm>
+
+#include "core/file_names.h"
+#include "core/records/recovery.h"
+#include "core/records/waiting_commit.h"
+
+namespace korvo {
+namespace {
+
+/// As the messages name a record: its name, why it cannot be used, and what it may name.
+std::string record_and_reason(const Waiting& commit) {
+  std::string text = host::name_in_folder(commit.record) + ": " + commit.found.reason;
+  if (commit.scope) return text + "\n" + companies_for_message(*commit.scope);
+  if (commit.found.verdict == host::Verdict::undeletable) return text + "\nIts files are all new";
+  if (!commit.found.in_place.empty())
+    text += "\nNew already: " + list_of_files(commit.found.in_place);
+  return text;
+}
+
+std::vector<std::string> companies_of(const std::vector<host::CommitEntry>& entries) {
+  std::vector<std::string> companies;
+  for (const host::CommitEntry& entry : entries) {
+    std::string company = company_of_file_name(host::name_in_folder(entry.target));
+    if (!company.empty() && std::ranges::find(companies, company) == companies.end())
+      companies.push_back(std::move(company));
+  }
+  return companies;
+}
+
+std::string files_and_what_is_new(const std::vector<std::string>& files,
+                                  const std::vector<std::string>& in_place) {
+  std::string text = list_of_files(files);
+  if (!in_place.empty()) text += "\nNew already: " + list_of_files(in_place);
+  return text;
+}
+
+}  // namespace
+
+std::string list_of_files(std::span<const std::string> paths) {
+  constexpr size_t kLine = 60;  // The message window's.
+  constexpr size_t kRoomBeforeMore = kLine - std::string_view(", and 99 more").size();
+  std::string list;
+  for (size_t shown = 0; shown < paths.size(); ++shown) {
+    const std::string name = host::name_in_folder(paths[shown]);
+    const size_t room = shown + 1 == paths.size() ? kLine : kRoomBeforeMore;
+    if (!list.empty() && list.size() + 2 + name.size() > room)
+      return list + format_to_buffer(", and %d more", static_cast<int>(paths.size() - shown));
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  return list;
+}
+
+Told told_of(const Waiting& commit) {
+  using host::Verdict;
+  const host::Recovery& found = commit.found;
+  switch (found.verdict) {
+    case Verdict::finished:
+    case Verdict::live: break;
+    case Verdict::held:
+      if (!found.links_to_nothing.empty())
+        return {Result::link_to_nothing, found.links_to_nothing.front()};
+      if (!found.loops.empty()) return {Result::link_loop, found.loops.front()};
+      return {Result::commit_unfinished,
+              list_of_files(found.named) + (found.reason.empty() ? "" : "\n" + found.reason)};
+    case Verdict::stranded: {
+      std::string text = files_and_what_is_new(found.named, found.in_place);
+      std::string companies;
+      for (const std::string& company : companies_of(found.entries))
+        companies += (companies.empty() ? "Of " : ", ") + company;
+      return {Result::commit_stranded, companies.empty() ? text : text + "\n" + companies};
+    }
+    case Verdict::foreign: return {Result::commit_foreign, list_of_files(found.named)};
+    case Verdict::unwritable:
+    case Verdict::undeletable: return {Result::record_unwritable, record_and_reason(commit)};
+    case Verdict::unreadable: return {Result::record_unreadable, record_and_reason(commit)};
+  }
+  return {Result::commit_live, {}};
+}
+
+}  // namespace korvo
