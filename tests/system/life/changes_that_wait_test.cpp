@@ -693,5 +693,80 @@ TEST_F(ChangesThatWait, ARecordThatArrivesWhileAProgramRunsIsSeenBeforeItWrites)
   EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
 }
 
+/// Whether `text` is on the screen, or has been since it started.
+bool has_received(const Terminal& terminal, std::string_view text) {
+  return terminal.received().find(text) != std::string::npos;
+}
+
+// In a system folder with its sticky bit set, a restore at station 1 is killed as it deletes
+// station 0's record, which it clears: both records are root's. A station whose user is another
+// cannot delete either. Its program starts, tells of each record and why, and waits for a key,
+// rather than judge them again for ever; the company may be read, not written. The records' owner
+// then finishes them.
+TEST_F(ChangesThatWait, RecordsThatThisStationsUserCannotDeleteAreToldAndTheProgramStarts) {
+  install_shrinkable(kReceivables);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  std::ignore = strand(shrink_of(kReceivables));
+  const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
+  const Files stranded = files();
+  {
+    Terminal terminal(program(restore, tracing_commits(site.path("RESTORE.TRACE"))));
+    terminal.type(restore.keys);
+    ASSERT_TRUE(terminal.settle());
+  }
+  std::istringstream trace(site.read("RESTORE.TRACE"));
+  fs::remove("RESTORE.TRACE");
+  int unlinks = 0;
+  for (std::string line; std::getline(trace, line);) {
+    if (!line.starts_with("unlink(")) continue;
+    ++unlinks;
+    if (line.find("COMMIT00.REC") != std::string::npos) break;
+  }
+  put_back(stranded);
+  kill_at(restore, {.call = "unlink", .nth = unlinks, .commit = 1});
+  ASSERT_TRUE(fs::exists("USER/COMMIT00.REC"));
+  ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
+
+  const auto all = fs::perms::all;
+  fs::permissions(site.path(), all);
+  // Every folder writable, as the programs ask, and every file of the site's own; the programs
+  // are links, which are left as they are.
+  for (const char* folder : {"USER", "DATA", "FLOPPY", "FILES", "PROGS"}) {
+    fs::permissions(folder, all);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_symlink())
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
+    }
+  }
+  fs::permissions("USER", all | fs::perms::sticky_bit);
+  const Files left = files();
+  Launch other_user = on_station(launch("KORVO.EXE"), 2);
+  other_user.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  {
+    Terminal terminal(other_user);
+    ASSERT_TRUE(terminal.settle()) << "It judges the records again and again.";
+    EXPECT_TRUE(has_shown(terminal, 23)) << terminal.picture();
+    EXPECT_TRUE(has_received(terminal, "in a folder whose sticky bit is set"))
+        << terminal.picture();
+    EXPECT_TRUE(terminal.press(kEnter));
+    EXPECT_TRUE(terminal.is_running());
+  }
+  {
+    Launch reorganize = on_station(launch_utility(12), 2);
+    reorganize.prefix = other_user.prefix;
+    Terminal terminal(reorganize);
+    terminal.type("R\rKVAR\r01\rA\rY\r");
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(has_shown(terminal, 23)) << terminal.picture();
+  }
+  EXPECT_TRUE(files() == left) << differences(files(), left, left);
+  EXPECT_GT(customers_of_invoices(kReceivables, OpenMode::reading).size(), 0U);
+
+  start_any_program();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace korvo::test
