@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <sys/syscall.h>
 
+#include <sstream>
+
 #include "core/file_names.h"
 #include "core/records/operations.h"
 #include "engines/reorganize/reorganize.h"
@@ -345,6 +347,69 @@ INSTANTIATE_TEST_SUITE_P(Refused, ShrinkRenameTest,
                          testing::Values(RenameRefusal{"Once", "6", false},
                                          RenameRefusal{"FromThenOn", "6+", true}),
                          [](const auto& refusal) { return std::string(refusal.param.name); });
+
+// The first rename into place is refused, and then so is the deletion of the record: the record
+// stays, and with it every work file that it names. The shrink says that its change waits, naming
+// its files and why, and the next program finishes it.
+TEST_F(FixerTest, AChangeWhoseRecordCannotBeDeletedAfterARefusedRenameWaits) {
+  const std::string trace = site.path("SHRINK.TRACE");
+  const std::vector<std::string> refused = {"-e", "trace=rename,unlink", "-e",
+                                            "inject=rename:error=ENOSPC:when=1"};
+  Launch traced = fixer();
+  traced.prefix = {"strace", "-o", trace};
+  traced.prefix.insert(traced.prefix.end(), refused.begin(), refused.end());
+  const std::map<std::string, std::string> before = [&] {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"DATA", "USER"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(site.path(folder)))
+        files[entry.path()] = site.read(entry.path().string());
+    }
+    return files;
+  }();
+  {
+    Terminal terminal(traced);
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+  }
+  // Where the record is deleted, after the rename that was refused.
+  int unlinks = 0;
+  std::istringstream lines(site.read("SHRINK.TRACE"));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("unlink(")) continue;
+    ++unlinks;
+    if (line.find("COMMIT00.REC") != std::string::npos) break;
+  }
+  std::filesystem::remove(trace);
+  for (const char* folder : {"DATA", "USER"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(site.path(folder))) {
+      if (!before.contains(entry.path())) std::filesystem::remove(entry.path());
+    }
+  }
+  for (const auto& [name, bytes] : before) site.write(name, bytes);
+
+  Launch failing = fixer();
+  failing.prefix = {"strace", "-o", "/dev/null"};
+  failing.prefix.insert(failing.prefix.end(), refused.begin(), refused.end());
+  failing.prefix.insert(failing.prefix.end(),
+                        {"-e", "inject=unlink:error=EIO:when=" + std::to_string(unlinks)});
+  {
+    Terminal terminal(failing);
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
+    EXPECT_SHOWS(terminal, "No space left on device");
+    EXPECT_FALSE(terminal.shows("The disk is full")) << terminal.picture();
+  }
+  ASSERT_TRUE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+  EXPECT_TRUE(std::filesystem::exists(site.path("DATA/WORK00.DAT")));
+  EXPECT_TRUE(std::filesystem::exists(site.path("USER/KVAR01FR.NEW")));
+
+  Terminal next(fixer());
+  ASSERT_TRUE(next.settle());
+  EXPECT_SHOWS(next, "Reorganize and relink the company's files now.");
+  EXPECT_FALSE(next.shows("can't finish")) << next.picture();
+  EXPECT_FALSE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+  EXPECT_EQ(read_records(kReceivables, 1).size(), 2);
+  EXPECT_EQ(get<int32_t>(read_records(kReceivables, 6)[1][69]), 2);
+}
 
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   const CompanyId orders{"KVOE", "01"}, billing{"KVBL", "02"};
