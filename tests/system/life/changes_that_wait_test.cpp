@@ -102,6 +102,29 @@ class ChangesThatWait : public CommitRuns {
     return after;
   }
 
+  /// Runs `change` whole, traced, and puts the files back as they were: where, among its calls of
+  /// `call`, is the first that names `name`.
+  CallPoint first_call_naming(const Operation& change, const std::string& call,
+                              const std::string& name) {
+    const Files before = files();
+    const std::string trace = site.path("CHANGE.TRACE");
+    {
+      Terminal terminal(program(change, tracing_commits(trace)));
+      terminal.type(change.keys);
+      EXPECT_TRUE(terminal.settle());
+    }
+    std::istringstream lines(site.read("CHANGE.TRACE"));
+    fs::remove(trace);
+    put_back(before);
+    int nth = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with(call + "(")) continue;
+      ++nth;
+      if (line.find(name) != std::string::npos) break;
+    }
+    return {.call = call, .nth = nth, .commit = 1};
+  }
+
   static CallPoint second_rename(const std::vector<CallPoint>& points) {
     return find_point(points, "rename", 2);
   }
@@ -324,22 +347,7 @@ TEST_F(ChangesThatWait, ALateClearLeavesAChangeMadeSinceUnderTheSameNameAlone) {
 
   // Where the restore deletes its own record, once it has cleared station 7's.
   const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
-  const Files stranded = files();
-  {
-    Terminal terminal(program(restore, tracing_commits(site.path("RESTORE.TRACE"))));
-    terminal.type(restore.keys);
-    ASSERT_TRUE(terminal.settle());
-  }
-  std::istringstream trace(site.read("RESTORE.TRACE"));
-  fs::remove("RESTORE.TRACE");
-  int unlinks = 0;
-  for (std::string line; std::getline(trace, line);) {
-    if (!line.starts_with("unlink(")) continue;
-    ++unlinks;
-    if (line.find("COMMIT01.REC") != std::string::npos) break;
-  }
-  put_back(stranded);
-  kill_at(restore, {.call = "unlink", .nth = unlinks, .commit = 1});
+  kill_at(restore, first_call_naming(restore, "unlink", "COMMIT01.REC"));
   ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
   ASSERT_FALSE(fs::exists("USER/COMMIT07.REC"));
 
@@ -708,22 +716,7 @@ TEST_F(ChangesThatWait, RecordsThatThisStationsUserCannotDeleteAreToldAndTheProg
   ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
   std::ignore = strand(shrink_of(kReceivables));
   const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
-  const Files stranded = files();
-  {
-    Terminal terminal(program(restore, tracing_commits(site.path("RESTORE.TRACE"))));
-    terminal.type(restore.keys);
-    ASSERT_TRUE(terminal.settle());
-  }
-  std::istringstream trace(site.read("RESTORE.TRACE"));
-  fs::remove("RESTORE.TRACE");
-  int unlinks = 0;
-  for (std::string line; std::getline(trace, line);) {
-    if (!line.starts_with("unlink(")) continue;
-    ++unlinks;
-    if (line.find("COMMIT00.REC") != std::string::npos) break;
-  }
-  put_back(stranded);
-  kill_at(restore, {.call = "unlink", .nth = unlinks, .commit = 1});
+  kill_at(restore, first_call_naming(restore, "unlink", "COMMIT00.REC"));
   ASSERT_TRUE(fs::exists("USER/COMMIT00.REC"));
   ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
 
@@ -767,6 +760,35 @@ TEST_F(ChangesThatWait, RecordsThatThisStationsUserCannotDeleteAreToldAndTheProg
   start_any_program();
   EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
 }
+
+class AStagedRecord : public ChangesThatWait, public testing::WithParamInterface<std::string> {};
+
+// A shrink killed before its record had its name leaves the record under its staging name, which
+// a copy may have given another case. The next program deletes it and the work files that it
+// names, and the company is as it was.
+TEST_P(AStagedRecord, IsDroppedWithItsWorkFilesInAnyCase) {
+  install_shrinkable(kReceivables);
+  const Files before = files();
+  const Operation shrink = shrink_of(kReceivables);
+  // At the sync of the record under its staging name, before it is named.
+  kill_at(shrink, first_call_naming(shrink, "fsync", "COMMIT00.TMP"));
+  ASSERT_TRUE(fs::exists("USER/COMMIT00.TMP"));
+  ASSERT_FALSE(fs::exists("USER/COMMIT00.REC"));
+  ASSERT_GT(leftovers({"DATA"}).size(), 0U);
+  if (GetParam() != "COMMIT00.TMP") fs::rename("USER/COMMIT00.TMP", "USER/" + GetParam());
+
+  start_any_program();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_TRUE(files() == before) << differences(files(), before, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, AStagedRecord,
+                         testing::Values("COMMIT00.TMP", "commit00.tmp", "Commit00.Tmp"),
+                         [](const auto& row) {
+                           std::string name = row.param;
+                           std::ranges::replace(name, '.', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace korvo::test
