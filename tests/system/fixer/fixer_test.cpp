@@ -348,55 +348,84 @@ INSTANTIATE_TEST_SUITE_P(Refused, ShrinkRenameTest,
                                          RenameRefusal{"FromThenOn", "6+", true}),
                          [](const auto& refusal) { return std::string(refusal.param.name); });
 
-// The first rename into place is refused, and then so is the deletion of the record: the record
-// stays, and with it every work file that it names. The shrink says that its change waits, naming
-// its files and why, and the next program finishes it.
-TEST_F(FixerTest, AChangeWhoseRecordCannotBeDeletedAfterARefusedRenameWaits) {
-  const std::string trace = site.path("SHRINK.TRACE");
-  const std::vector<std::string> refused = {"-e", "trace=rename,unlink", "-e",
-                                            "inject=rename:error=ENOSPC:when=1"};
-  Launch traced = fixer();
-  traced.prefix = {"strace", "-o", trace};
-  traced.prefix.insert(traced.prefix.end(), refused.begin(), refused.end());
-  const std::map<std::string, std::string> before = [&] {
+/// A fault of the disk once the record of a shrink's change has its name, as strace injects it,
+/// after which the deletion of the record fails too.
+struct FaultAfterTheRecord {
+  const char* name;
+  const char* call;
+  const char* error;
+  const char* naming;  ///< What the line of the call that fails shows of its file.
+  const char* after;   ///< What a line before it shows, if anything.
+  const char* reason;  ///< As the message tells it.
+};
+
+class ARecordThatCannotBeDeleted : public FixerTest,
+                                   public testing::WithParamInterface<FaultAfterTheRecord> {
+ protected:
+  /// The files of the site's folders.
+  std::map<std::string, std::string> all_files() const {
     std::map<std::string, std::string> files;
     for (const char* folder : {"DATA", "USER"}) {
       for (const auto& entry : std::filesystem::directory_iterator(site.path(folder)))
         files[entry.path()] = site.read(entry.path().string());
     }
     return files;
-  }();
-  {
-    Terminal terminal(traced);
-    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
   }
-  // Where the record is deleted, after the rename that was refused.
-  int unlinks = 0;
-  std::istringstream lines(site.read("SHRINK.TRACE"));
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("unlink(")) continue;
-    ++unlinks;
-    if (line.find("COMMIT00.REC") != std::string::npos) break;
-  }
-  std::filesystem::remove(trace);
-  for (const char* folder : {"DATA", "USER"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(site.path(folder))) {
-      if (!before.contains(entry.path())) std::filesystem::remove(entry.path());
-    }
-  }
-  for (const auto& [name, bytes] : before) site.write(name, bytes);
 
+  /// Runs a shrink of the customers through strace with `options`, puts the files back as they
+  /// were, and returns the number of the first call of `call` that names `naming` after a line
+  /// that shows `after`.
+  int nth_call(const std::vector<std::string>& options, const std::string& call,
+               const std::string& naming, const std::string& after) {
+    const std::map<std::string, std::string> before = all_files();
+    const std::string trace = site.path("SHRINK.TRACE");
+    Launch traced = fixer();
+    traced.prefix = {"strace", "-y", "-o", trace, "-e", "trace=fsync,rename,renameat2,unlink"};
+    traced.prefix.insert(traced.prefix.end(), options.begin(), options.end());
+    {
+      Terminal terminal(traced);
+      EXPECT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    }
+    std::istringstream lines(site.read("SHRINK.TRACE"));
+    std::filesystem::remove(trace);
+    for (const auto& [name, bytes] : all_files()) {
+      if (!before.contains(name)) std::filesystem::remove(name);
+    }
+    for (const auto& [name, bytes] : before) site.write(name, bytes);
+    int nth = 0;
+    bool is_after = after.empty();
+    for (std::string line; std::getline(lines, line);) {
+      const bool is_call = line.starts_with(call + "(");
+      if (is_call) ++nth;
+      if (is_call && is_after && line.find(naming) != std::string::npos) return nth;
+      is_after = is_after || line.find(after) != std::string::npos;
+    }
+    ADD_FAILURE() << "No " << call << " of " << naming;
+    return 0;
+  }
+};
+
+// Where the disk fails once the record has its name, before any file is in place, and then the
+// record cannot be deleted, the record stays, and with it every work file that it names. The
+// shrink says that its change waits, naming its files and why, and the next program finishes it.
+TEST_P(ARecordThatCannotBeDeleted, KeepsItsWorkFilesAndTheChangeWaits) {
+  const FaultAfterTheRecord& fault = GetParam();
+  const std::string call = fault.call;
+  const std::vector<std::string> first = {
+      "-e", "inject=" + call + ":error=" + fault.error +
+                ":when=" + std::to_string(nth_call({}, call, fault.naming, fault.after))};
+  std::vector<std::string> both = first;
+  both.insert(both.end(),
+              {"-e", "inject=unlink:error=EIO:when=" +
+                         std::to_string(nth_call(first, "unlink", "COMMIT00.REC", ""))});
   Launch failing = fixer();
   failing.prefix = {"strace", "-o", "/dev/null"};
-  failing.prefix.insert(failing.prefix.end(), refused.begin(), refused.end());
-  failing.prefix.insert(failing.prefix.end(),
-                        {"-e", "inject=unlink:error=EIO:when=" + std::to_string(unlinks)});
+  failing.prefix.insert(failing.prefix.end(), both.begin(), both.end());
   {
     Terminal terminal(failing);
     ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
     EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
-    EXPECT_SHOWS(terminal, "No space left on device");
-    EXPECT_FALSE(terminal.shows("The disk is full")) << terminal.picture();
+    EXPECT_SHOWS(terminal, fault.reason);
   }
   ASSERT_TRUE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
   EXPECT_TRUE(std::filesystem::exists(site.path("DATA/WORK00.DAT")));
@@ -410,6 +439,14 @@ TEST_F(FixerTest, AChangeWhoseRecordCannotBeDeletedAfterARefusedRenameWaits) {
   EXPECT_EQ(read_records(kReceivables, 1).size(), 2);
   EXPECT_EQ(get<int32_t>(read_records(kReceivables, 6)[1][69]), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fault, ARecordThatCannotBeDeleted,
+    testing::Values(FaultAfterTheRecord{"FirstRenameRefused", "rename", "ENOSPC", "rename(", "",
+                                        "No space left on device"},
+                    FaultAfterTheRecord{"ItsNameNotSynced", "fsync", "EIO", "/USER>",
+                                        "COMMIT00.REC", "Input/output error"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   const CompanyId orders{"KVOE", "01"}, billing{"KVBL", "02"};
