@@ -7,9 +7,15 @@
 namespace korvo {
 namespace {
 
+/// The length of a line of the message window.
+constexpr size_t kMessageLine = 60;
+
 /// As the messages name a record: its name, why it cannot be used, and what it may name.
 std::string record_and_reason(const Waiting& commit) {
-  std::string text = host::name_in_folder(commit.record) + ": " + commit.found.reason;
+  std::string text = host::name_in_folder(commit.record) + ":";
+  // The reason has a line of its own where both do not fit on one.
+  const bool fits = text.size() + 1 + commit.found.reason.size() <= kMessageLine;
+  text += (fits ? " " : "\n") + commit.found.reason;
   if (commit.scope) return text + "\n" + companies_for_message(*commit.scope);
   if (commit.found.verdict == host::Verdict::undeletable) return text + "\nIts files are all new";
   if (!commit.found.in_place.empty())
@@ -37,12 +43,11 @@ std::string files_and_what_is_new(const std::vector<std::string>& files,
 }  // namespace
 
 std::string list_of_files(std::span<const std::string> paths) {
-  constexpr size_t kLine = 60;  // The message window's.
-  constexpr size_t kRoomBeforeMore = kLine - std::string_view(", and 99 more").size();
+  constexpr size_t kRoomBeforeMore = kMessageLine - std::string_view(", and 99 more").size();
   std::string list;
   for (size_t shown = 0; shown < paths.size(); ++shown) {
     const std::string name = host::name_in_folder(paths[shown]);
-    const size_t room = shown + 1 == paths.size() ? kLine : kRoomBeforeMore;
+    const size_t room = shown + 1 == paths.size() ? kMessageLine : kRoomBeforeMore;
     if (!list.empty() && list.size() + 2 + name.size() > room)
       return list + format_to_buffer(", and %d more", static_cast<int>(paths.size() - shown));
     list += (list.empty() ? "" : ", ") + name;

@@ -60,7 +60,7 @@ std::string why_not_deleted(const std::string& path, Status refusal) {
     return refusal.reason();
   // In such a folder only a file's owner, or the folder's, may delete it.
   if ((folder.st_mode & S_ISVTX) != 0 && file.st_uid != geteuid() && folder.st_uid != geteuid())
-    return "it is " + owner_of(file) + "'s; the folder is sticky";
+    return "it is " + owner_of(file) + "'s, in a folder whose sticky bit is set";
   if (refusal == std::errc::permission_denied || refusal == std::errc::operation_not_permitted) {
     std::string immutable = why_not_writable(path, refusal);
     if (immutable == "it is marked immutable") return immutable;

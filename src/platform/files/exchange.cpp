@@ -110,26 +110,25 @@ Status Exchange::commit_recorded(std::span<Exchange> exchanges, const CommitPlan
   failed = plan.record;
   CommitRecord record;
   const std::vector<ClearedRecord> clears(plan.clears.begin(), plan.clears.end());
-  Status status = record.begin(plan.record, plan.staging, head_of(plan, work_paths, targets),
-                               entries, clears, plan.closing, rights_from);
-  if (status.ok()) status = record.complete();
-  if (!status.ok()) {
-    std::ignore = record.remove();
-    return status;
-  }
-
-  // Decided: from here on the commit only goes forward, unless nothing has changed yet.
-  failed = exchanges.front().path_;
-  if (std::rename(exchanges.front().work_path_.c_str(), exchanges.front().lies_.c_str()) != 0) {
-    status = Status::last();
-    if (record.remove().ok() || !record.is_there()) return status;
-    // The record stays, and so must every work file that it names: the change waits.
+  // Where nothing has changed yet the record is deleted; where it cannot be and has its name, it
+  // stays, and so must every work file that it names: the change waits.
+  const auto undo = [&](Status why) {
+    if (record.remove().ok() || !record.is_there()) return why;
     record.keep();
     for (Exchange& exchange : exchanges) std::ignore = exchange.work_->close();
     for (const Exchange& exchange : exchanges) not_done.targets.push_back(exchange.path_);
-    not_done.why = status;
-    return kUnfinished;
-  }
+    not_done.why = why;
+    return Status(kUnfinished);
+  };
+  Status status = record.begin(plan.record, plan.staging, head_of(plan, work_paths, targets),
+                               entries, clears, plan.closing, rights_from);
+  if (status.ok()) status = record.complete();
+  if (!status.ok()) return undo(status);
+
+  // Decided: from here on the commit only goes forward, unless nothing has changed yet.
+  failed = exchanges.front().path_;
+  if (std::rename(exchanges.front().work_path_.c_str(), exchanges.front().lies_.c_str()) != 0)
+    return undo(Status::last());
   failed.clear();
   std::vector<Placement> placements = {
       {.target = exchanges.front().path_, .work = {}, .lies = exchanges.front().lies_}};

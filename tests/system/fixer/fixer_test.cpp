@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <sys/syscall.h>
 
+#include <sstream>
+
 #include "core/file_names.h"
 #include "core/records/operations.h"
 #include "engines/reorganize/reorganize.h"
@@ -259,33 +261,6 @@ TEST_F(FixerTest, OffersToCreateOnlyDictionariesThatAreMissing) {
             model.substr(0, 216).replace(0, 3, "01\0"s));
 }
 
-// As every program that opens it says: the file may be whole, on a disk that is not mounted, so
-// Initialize is no advice.
-TEST_F(FixerTest, ADataFileWhoseLinkLeadsNowhereIsToldByItsLink) {
-  std::filesystem::remove(kCustomers);
-  std::filesystem::create_symlink(site.path("GONE/KVAR0101.DAT"), kCustomers);
-  const struct {
-    const char* program;
-    Launch launch;
-    std::initializer_list<std::string> entries;
-  } programs[] = {
-      {"Diagnose", fixer(), {"D", "KVAR", "01", "1", "S", "S"}},
-      {"Shrink", fixer(), {"S", "KVAR", "01", "1", "Y"}},
-      {"Reorganize", launch_utility(12), {"R", "KVAR", "01", "1", "Y"}},
-      {"Expand", launch_utility(10), {"E", "KVAR", "01", "Y"}},
-  };
-  for (const auto& [program, launch, entries] : programs) {
-    SCOPED_TRACE(program);
-    Terminal terminal(launch);
-    ASSERT_TRUE(enter(terminal, entries));
-    EXPECT_SHOWS(terminal, "A link leads to nothing");
-    EXPECT_SHOWS(terminal, "DATA/KVAR0101.DAT -> " + site.path("GONE/KVAR0101.DAT").substr(0, 30));
-    EXPECT_FALSE(terminal.shows("Initialize Data Files"));
-  }
-  EXPECT_TRUE(std::filesystem::is_symlink(kCustomers));
-  EXPECT_FALSE(std::filesystem::exists(site.path("GONE")));
-}
-
 TEST_F(FixerTest, OffersNoDictionaryInThePlaceOfOneThatLeadsNowhere) {
   const struct {
     std::string name;
@@ -373,6 +348,106 @@ INSTANTIATE_TEST_SUITE_P(Refused, ShrinkRenameTest,
                                          RenameRefusal{"FromThenOn", "6+", true}),
                          [](const auto& refusal) { return std::string(refusal.param.name); });
 
+/// A fault of the disk once the record of a shrink's change has its name, as strace injects it,
+/// after which the deletion of the record fails too.
+struct FaultAfterTheRecord {
+  const char* name;
+  const char* call;
+  const char* error;
+  const char* naming;  ///< What the line of the call that fails shows of its file.
+  const char* after;   ///< What a line before it shows, if anything.
+  const char* reason;  ///< As the message tells it.
+};
+
+class ARecordThatCannotBeDeleted : public FixerTest,
+                                   public testing::WithParamInterface<FaultAfterTheRecord> {
+ protected:
+  /// The files of the site's folders.
+  std::map<std::string, std::string> all_files() const {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"DATA", "USER"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(site.path(folder)))
+        files[entry.path()] = site.read(entry.path().string());
+    }
+    return files;
+  }
+
+  /// Runs a shrink of the customers through strace with `options`, puts the files back as they
+  /// were, and returns the number of the first call of `call` that names `naming` after a line
+  /// that shows `after`.
+  int nth_call(const std::vector<std::string>& options, const std::string& call,
+               const std::string& naming, const std::string& after) {
+    const std::map<std::string, std::string> before = all_files();
+    const std::string trace = site.path("SHRINK.TRACE");
+    Launch traced = fixer();
+    traced.prefix = {"strace", "-y", "-o", trace, "-e", "trace=fsync,rename,renameat2,unlink"};
+    traced.prefix.insert(traced.prefix.end(), options.begin(), options.end());
+    {
+      Terminal terminal(traced);
+      EXPECT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    }
+    std::istringstream lines(site.read("SHRINK.TRACE"));
+    std::filesystem::remove(trace);
+    for (const auto& [name, bytes] : all_files()) {
+      if (!before.contains(name)) std::filesystem::remove(name);
+    }
+    for (const auto& [name, bytes] : before) site.write(name, bytes);
+    int nth = 0;
+    bool is_after = after.empty();
+    for (std::string line; std::getline(lines, line);) {
+      const bool is_call = line.starts_with(call + "(");
+      if (is_call) ++nth;
+      if (is_call && is_after && line.find(naming) != std::string::npos) return nth;
+      is_after = is_after || line.find(after) != std::string::npos;
+    }
+    ADD_FAILURE() << "No " << call << " of " << naming;
+    return 0;
+  }
+};
+
+// Where the disk fails once the record has its name, before any file is in place, and then the
+// record cannot be deleted, the record stays, and with it every work file that it names. The
+// shrink says that its change waits, naming its files and why, and the next program finishes it.
+TEST_P(ARecordThatCannotBeDeleted, KeepsItsWorkFilesAndTheChangeWaits) {
+  const FaultAfterTheRecord& fault = GetParam();
+  const std::string call = fault.call;
+  const std::vector<std::string> first = {
+      "-e", "inject=" + call + ":error=" + fault.error +
+                ":when=" + std::to_string(nth_call({}, call, fault.naming, fault.after))};
+  std::vector<std::string> both = first;
+  both.insert(both.end(),
+              {"-e", "inject=unlink:error=EIO:when=" +
+                         std::to_string(nth_call(first, "unlink", "COMMIT00.REC", ""))});
+  Launch failing = fixer();
+  failing.prefix = {"strace", "-o", "/dev/null"};
+  failing.prefix.insert(failing.prefix.end(), both.begin(), both.end());
+  {
+    Terminal terminal(failing);
+    ASSERT_TRUE(enter(terminal, {"S", "KVAR", "01", "1", "Y"}));
+    EXPECT_SHOWS(terminal, "Files of one change are not all in place yet.");
+    EXPECT_SHOWS(terminal, fault.reason);
+  }
+  ASSERT_TRUE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+  EXPECT_TRUE(std::filesystem::exists(site.path("DATA/WORK00.DAT")));
+  EXPECT_TRUE(std::filesystem::exists(site.path("USER/KVAR01FR.NEW")));
+
+  Terminal next(fixer());
+  ASSERT_TRUE(next.settle());
+  EXPECT_SHOWS(next, "Reorganize and relink the company's files now.");
+  EXPECT_FALSE(next.shows("can't finish")) << next.picture();
+  EXPECT_FALSE(std::filesystem::exists(site.path("USER/COMMIT00.REC")));
+  EXPECT_EQ(read_records(kReceivables, 1).size(), 2);
+  EXPECT_EQ(get<int32_t>(read_records(kReceivables, 6)[1][69]), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fault, ARecordThatCannotBeDeleted,
+    testing::Values(FaultAfterTheRecord{"FirstRenameRefused", "rename", "ENOSPC", "rename(", "",
+                                        "No space left on device"},
+                    FaultAfterTheRecord{"ItsNameNotSynced", "fsync", "EIO", "/USER>",
+                                        "COMMIT00.REC", "Input/output error"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // At a station's first start the change is finished before the station is specified, and that
 // is another program's work: what the shrink would have said at its end is told all the same.
 TEST_F(FixerTest, AChangeFinishedAtAStationsFirstStartIsTold) {
@@ -407,7 +482,7 @@ TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   EXPECT_SHOWS(terminal, "Invalid entry");
   EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:__:  :  :  :  :  :  :  :  :(Q=Quit)");
   ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
-  EXPECT_EQ(read_records(kBilling, 2)[1][125], FieldValue(1));
+  EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
 }
 
 TEST_F(FixerTest, AShrinkShowsWhatItWaitsFor) {

@@ -1,7 +1,8 @@
 // A shrink with dependents whose commit waits, or cannot be judged, as whole programs at several
 // stations meet it: who is kept off the company's files and who is not, the way out through a
-// backup and a restore, another company in the same folder, and a data file that is a link to
-// another disk.
+// backup and a restore, another company in the same folder, a data file that is a link to another
+// disk, a change of two companies, a record that names no company, and one that arrives while a
+// program runs.
 
 #include <fstream>
 #include <functional>
@@ -104,6 +105,29 @@ class ChangesThatWait : public CommitRuns {
     return after;
   }
 
+  /// Runs `change` whole, traced, and puts the files back as they were: where, among its calls of
+  /// `call`, is the first that names `name`.
+  CallPoint first_call_naming(const Operation& change, const std::string& call,
+                              const std::string& name) {
+    const Files before = files();
+    const std::string trace = site.path("CHANGE.TRACE");
+    {
+      Terminal terminal(program(change, tracing_commits(trace)));
+      terminal.type(change.keys);
+      EXPECT_TRUE(terminal.settle());
+    }
+    std::istringstream lines(site.read("CHANGE.TRACE"));
+    fs::remove(trace);
+    put_back(before);
+    int nth = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with(call + "(")) continue;
+      ++nth;
+      if (line.find(name) != std::string::npos) break;
+    }
+    return {.call = call, .nth = nth, .commit = 1};
+  }
+
   static CallPoint second_rename(const std::vector<CallPoint>& points) {
     return find_point(points, "rename", 2);
   }
@@ -139,6 +163,18 @@ class ChangesThatWait : public CommitRuns {
       }
     }
     return left;
+  }
+
+  /// The floppy's files, to put back the backup of one company or another.
+  static Files floppy() {
+    Files found;
+    for (const auto& entry : fs::directory_iterator("FLOPPY"))
+      found[entry.path().string()] = read_whole(entry.path().string());
+    return found;
+  }
+  static void put_floppy(const Files& wanted) {
+    for (const auto& entry : fs::directory_iterator("FLOPPY")) fs::remove(entry.path());
+    for (const auto& [name, bytes] : wanted) std::ofstream(name, std::ios::binary) << bytes;
   }
 
   static Files files_of(const Files& all, const std::string& company_part) {
@@ -314,22 +350,7 @@ TEST_F(ChangesThatWait, ALateClearLeavesAChangeMadeSinceUnderTheSameNameAlone) {
 
   // Where the restore deletes its own record, once it has cleared station 7's.
   const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
-  const Files stranded = files();
-  {
-    Terminal terminal(program(restore, tracing_commits(site.path("RESTORE.TRACE"))));
-    terminal.type(restore.keys);
-    ASSERT_TRUE(terminal.settle());
-  }
-  std::istringstream trace(site.read("RESTORE.TRACE"));
-  fs::remove("RESTORE.TRACE");
-  int unlinks = 0;
-  for (std::string line; std::getline(trace, line);) {
-    if (!line.starts_with("unlink(")) continue;
-    ++unlinks;
-    if (line.find("COMMIT01.REC") != std::string::npos) break;
-  }
-  put_back(stranded);
-  kill_at(restore, {.call = "unlink", .nth = unlinks, .commit = 1});
+  kill_at(restore, first_call_naming(restore, "unlink", "COMMIT01.REC"));
   ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
   ASSERT_FALSE(fs::exists("USER/COMMIT07.REC"));
 
@@ -547,6 +568,310 @@ INSTANTIATE_TEST_SUITE_P(Company, ALinkedFile,
                                          LinkedFile{"DATA/KVAR0106.DAT", "DependentFile"},
                                          LinkedFile{"USER/KVAR01FR.DAT", "FileDictionary"}),
                          [](const auto& row) { return row.param.role; });
+
+/// What a disk or a careless hand left of the record of a shrink of orders that renumbers the
+/// billing of another application, killed once the billing file holds its new contents.
+struct TwoCompanyDamage {
+  std::string name;
+  bool is_cut;  ///< Cut inside the billing file's entry; otherwise whole, its work files deleted.
+};
+
+class AChangeOfTwoCompanies : public ChangesThatWait,
+                              public testing::WithParamInterface<TwoCompanyDamage> {
+ protected:
+  const CompanyId orders{"KVOE", "01"};
+  const CompanyId billing{"KVBL", "02"};
+
+  /// Items 2 and 3 of the orders, and a bill of item 3, which the shrink moves to 2.
+  void install_both() {
+    install_company(orders,
+                    "file 2\n fields 65:L\nfile 8\n fields 65:L 98:T1\nfile 9\n fields 65:L\n");
+    install_company(billing, "file 2\n fields 125:L\n key 3 primary 125\n");
+    for (int count = 0; count < 3; ++count) add_record(open_file(orders, 2), {});
+    ASSERT_OK(delete_data_record(1, open_file(orders, 2)));
+    add_record(open_file(billing, 2), {{125, 3}});
+  }
+
+  int32_t item_of_bill() {
+    return get<int32_t>(read_records(billing, 2, OpenMode::reading).begin()->second.at(125));
+  }
+
+  static std::string keys(char program, const CompanyId& id, bool floppy) {
+    return std::string(1, program) + "\r" + id.application + "\r" + id.company +
+           (floppy ? "\rA:" : "") + "\rA\rY\r" + (floppy ? "\r" : "");
+  }
+
+  Files backup_of(const CompanyId& id) {
+    EXPECT_TRUE(run_utility(13, keys('B', id, true), "Backup Process Complete"));
+    return floppy();
+  }
+
+  Operation shrink() const { return {launch("KVFX0002.EXE"), "S\rKVOE\r01\r2\r02\rQ\rY\r"}; }
+};
+
+/// Whether the terminal has shown message `number`.
+bool has_shown(const Terminal& terminal, int number) {
+  const std::regex shown("Message Number:[ 0-9]{3}/ *" + std::to_string(number) + "[A-Z ]:");
+  return std::regex_search(terminal.received(), shown);
+}
+
+// Whatever is left of the record, the billing company is kept from writers as the orders are, and
+// the message names both. A restore of the orders cuts the record down to the billing, whose files
+// it leaves as they are; the restore of the billing then clears it.
+TEST_P(AChangeOfTwoCompanies, KeepsBothFromWritersUntilEachIsRestored) {
+  install_both();
+  const Files orders_backup = backup_of(orders);
+  const Files billing_backup = backup_of(billing);
+  // Killed once the bill points at item 2, its orders' files not all in place.
+  kill_at(shrink(), {.call = "rename", .nth = 4, .commit = 1});
+  const std::string record = "USER/COMMIT00.REC";
+  if (GetParam().is_cut) {
+    const std::string bytes = read_whole(record);
+    const size_t entry = bytes.find("KVBL0202");
+    ASSERT_NE(entry, std::string::npos);
+    fs::resize_file(record, entry + 4);
+  } else {
+    for (const std::string& left : leftovers({"USER", "DATA"})) {
+      if (!left.ends_with(".REC")) fs::remove(left);
+    }
+  }
+  ASSERT_EQ(item_of_bill(), 2);
+  const int message = GetParam().is_cut ? 24 : 8;
+  const auto expect_billing_kept = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    const Files kept = files();
+    Terminal terminal(launch_utility(12));
+    terminal.type(keys('R', billing, false));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(has_shown(terminal, message)) << terminal.picture();
+    EXPECT_TRUE(terminal.shows("KVBL02")) << terminal.picture();
+    EXPECT_TRUE(files() == kept) << differences(files(), kept, kept);
+  };
+  expect_billing_kept("as left");
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("KVBL02") && terminal.shows("KVOE01")) << terminal.picture();
+  }
+
+  put_floppy(orders_backup);
+  const Files billing_left = files_of(files(), "KVBL");
+  ASSERT_TRUE(run_utility(13, keys('R', orders, true), "Restoration Process Complete"));
+  EXPECT_TRUE(fs::exists(record)) << "the billing is not restored yet";
+  EXPECT_TRUE(files_of(files(), "KVBL") == billing_left);
+  expect_billing_kept("once the orders are restored");
+
+  put_floppy(billing_backup);
+  ASSERT_TRUE(run_utility(13, keys('R', billing, true), "Restoration Process Complete"));
+  EXPECT_FALSE(fs::exists(record));
+  // What the cut part named is not known, so the orders' shrink work file is left: nothing can
+  // tell that it is no other company's.
+  const std::vector<std::string> left =
+      GetParam().is_cut ? std::vector<std::string>{"DATA/WORK00.DAT"} : std::vector<std::string>{};
+  EXPECT_EQ(leftovers({"USER", "DATA"}), left);
+  EXPECT_EQ(item_of_bill(), 3);
+  start_any_program();
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, AChangeOfTwoCompanies,
+                         testing::Values(TwoCompanyDamage{"CutInTheSecondCompanysEntry", true},
+                                         TwoCompanyDamage{"WholeWithItsWorkFilesDeleted", false}),
+                         [](const auto& row) { return row.param.name; });
+
+// A killed restore's record cut to 20 bytes, as a copy of the site to a full disk leaves it, names
+// no company. A restore of another company of the site completes without clearing it or touching
+// the work files that wait; the restore of the company whose work files wait clears it.
+TEST_F(ChangesThatWait, ARecordThatNamesNoCompanyIsClearedOnlyByTheRestoreOfTheOneThatWaits) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  const Files receivables_backup = floppy();
+  ASSERT_TRUE(run_utility(13, backup_keys(kBranch), "Backup Process Complete"));
+  const Files branch_backup = floppy();
+  put_floppy(receivables_backup);
+  std::ignore =
+      killed_after_whole_run({launch_utility(13), restore_keys(kReceivables)}, second_rename);
+  fs::resize_file("USER/COMMIT00.REC", 20);
+  const std::vector<std::string> waiting = leftovers({"USER", "DATA"});
+  ASSERT_GT(waiting.size(), 1U);
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("work files wait for KVAR01")) << terminal.picture();
+  }
+
+  put_floppy(branch_backup);
+  ASSERT_TRUE(run_utility(13, restore_keys(kBranch), "Restoration Process Complete"));
+  EXPECT_EQ(leftovers({"USER", "DATA"}), waiting);
+
+  put_floppy(receivables_backup);
+  ASSERT_TRUE(run_utility(13, restore_keys(kReceivables), "Restoration Process Complete"));
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_EQ(customers_of_invoices(kReceivables), std::vector<std::string>{"C3"});
+  start_any_program();
+}
+
+/// How much of a shrink's record is left: `keep` tells how many bytes of it.
+struct CutRecord {
+  std::string name;
+  std::function<size_t(const std::string& bytes)> keep;
+};
+
+class TwoCompaniesLinkedIntoOneFolder : public ChangesThatWait,
+                                        public testing::WithParamInterface<CutRecord> {};
+
+// Both companies' customers files are links into one folder on another disk, where a shrink of the
+// first waits in WORK00.DAT, the only copy of its new customers file. Whatever is left of its
+// record, a shrink of the second company is refused before it touches anything there.
+TEST_P(TwoCompaniesLinkedIntoOneFolder, AShrinkOfOneLeavesTheOthersWorkFileAlone) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  const ScratchVariable tmpdir("TMPDIR", "/dev/shm");
+  const ScratchFolder other_disk;
+  for (const char* linked : {"DATA/KVAR0101.DAT", "DATA/KVAR0201.DAT"}) {
+    const std::string lies = other_disk.path(fs::path(linked).filename().string());
+    fs::copy_file(linked, lies);
+    fs::remove(linked);
+    fs::create_symlink(lies, linked);
+  }
+  std::ignore = killed_after_whole_run(shrink_of(kReceivables), second_rename);
+  const std::string work = other_disk.path("WORK00.DAT");
+  ASSERT_TRUE(fs::exists(work));
+  const std::string record = "USER/COMMIT00.REC";
+  fs::resize_file(record, GetParam().keep(read_whole(record)));
+  const std::string waiting = read_whole(work);
+  const Files before = files();
+
+  const Operation shrink = shrink_of(kBranch);
+  Terminal terminal(shrink.program);
+  terminal.type(shrink.keys);
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(has_shown(terminal, 24)) << terminal.picture();
+  EXPECT_EQ(read_whole(work), waiting);
+  EXPECT_TRUE(files() == before) << differences(files(), before, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cut, TwoCompaniesLinkedIntoOneFolder,
+    testing::Values(CutRecord{"AfterTheDependentFile",
+                              [](const std::string& bytes) {
+                                const std::string name = "KVAR0106.DAT";
+                                return bytes.find(name) + name.size();
+                              }},
+                    CutRecord{"ToTwentyBytes", [](const std::string&) -> size_t { return 20; }}),
+    [](const auto& row) { return row.param.name; });
+
+// A record that is copied in, in lower case, while the File Fixer is open is seen before the
+// fixer's next write: its shrink of the branch finishes the receivables' change first rather than
+// use up the work file that the change still needs.
+TEST_F(ChangesThatWait, ARecordThatArrivesWhileAProgramRunsIsSeenBeforeItWrites) {
+  install_shrinkable(kReceivables);
+  install_shrinkable(kBranch);
+  const Files shrunk =
+      files_of(killed_after_whole_run(shrink_of(kReceivables), second_rename), "KVAR01");
+  const std::string record = read_whole("USER/COMMIT00.REC");
+  fs::remove("USER/COMMIT00.REC");
+
+  const Operation shrink = shrink_of(kBranch);
+  Terminal terminal(shrink.program);
+  ASSERT_TRUE(terminal.settle());
+  std::ofstream("USER/commit00.rec", std::ios::binary) << record;
+  terminal.type(shrink.keys);
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(files_of(files(), "KVAR01") == shrunk);
+  EXPECT_EQ(customers_of_invoices(kReceivables), std::vector<std::string>{"C3"});
+  EXPECT_EQ(customers_of_invoices(kBranch), std::vector<std::string>{"C3"});
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+}
+
+/// Whether `text` is on the screen, or has been since it started.
+bool has_received(const Terminal& terminal, std::string_view text) {
+  return terminal.received().find(text) != std::string::npos;
+}
+
+// In a system folder with its sticky bit set, a restore at station 1 is killed as it deletes
+// station 0's record, which it clears: both records are root's. A station whose user is another
+// cannot delete either. Its program starts, tells of each record and why, and waits for a key,
+// rather than judge them again for ever; the company may be read, not written. The records' owner
+// then finishes them.
+TEST_F(ChangesThatWait, RecordsThatThisStationsUserCannotDeleteAreToldAndTheProgramStarts) {
+  install_shrinkable(kReceivables);
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  std::ignore = strand(shrink_of(kReceivables));
+  const Operation restore{on_station(launch_utility(13), 1), restore_keys(kReceivables)};
+  kill_at(restore, first_call_naming(restore, "unlink", "COMMIT00.REC"));
+  ASSERT_TRUE(fs::exists("USER/COMMIT00.REC"));
+  ASSERT_TRUE(fs::exists("USER/COMMIT01.REC"));
+
+  const auto all = fs::perms::all;
+  fs::permissions(site.path(), all);
+  // Every folder writable, as the programs ask, and every file of the site's own; the programs
+  // are links, which are left as they are.
+  for (const char* folder : {"USER", "DATA", "FLOPPY", "FILES", "PROGS"}) {
+    fs::permissions(folder, all);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_symlink())
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
+    }
+  }
+  fs::permissions("USER", all | fs::perms::sticky_bit);
+  const Files left = files();
+  Launch other_user = on_station(launch("KORVO.EXE"), 2);
+  other_user.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  {
+    Terminal terminal(other_user);
+    ASSERT_TRUE(terminal.settle()) << "It judges the records again and again.";
+    EXPECT_TRUE(has_shown(terminal, 23)) << terminal.picture();
+    EXPECT_TRUE(has_received(terminal, "in a folder whose sticky bit is set"))
+        << terminal.picture();
+    EXPECT_TRUE(terminal.press(kEnter));
+    EXPECT_TRUE(terminal.is_running());
+  }
+  {
+    Launch reorganize = on_station(launch_utility(12), 2);
+    reorganize.prefix = other_user.prefix;
+    Terminal terminal(reorganize);
+    terminal.type("R\rKVAR\r01\rA\rY\r");
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(has_shown(terminal, 23)) << terminal.picture();
+  }
+  EXPECT_TRUE(files() == left) << differences(files(), left, left);
+  EXPECT_GT(customers_of_invoices(kReceivables, OpenMode::reading).size(), 0U);
+
+  start_any_program();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+}
+
+class AStagedRecord : public ChangesThatWait, public testing::WithParamInterface<std::string> {};
+
+// A shrink killed before its record had its name leaves the record under its staging name, which
+// a copy may have given another case. The next program deletes it and the work files that it
+// names, and the company is as it was.
+TEST_P(AStagedRecord, IsDroppedWithItsWorkFilesInAnyCase) {
+  install_shrinkable(kReceivables);
+  const Files before = files();
+  const Operation shrink = shrink_of(kReceivables);
+  // At the sync of the record under its staging name, before it is named.
+  kill_at(shrink, first_call_naming(shrink, "fsync", "COMMIT00.TMP"));
+  ASSERT_TRUE(fs::exists("USER/COMMIT00.TMP"));
+  ASSERT_FALSE(fs::exists("USER/COMMIT00.REC"));
+  ASSERT_GT(leftovers({"DATA"}).size(), 0U);
+  if (GetParam() != "COMMIT00.TMP") fs::rename("USER/COMMIT00.TMP", "USER/" + GetParam());
+
+  start_any_program();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_TRUE(files() == before) << differences(files(), before, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, AStagedRecord,
+                         testing::Values("COMMIT00.TMP", "commit00.tmp", "Commit00.Tmp"),
+                         [](const auto& row) {
+                           std::string name = row.param;
+                           std::ranges::replace(name, '.', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace korvo::test
