@@ -482,7 +482,7 @@ TEST_F(FixerTest, TheGridTakesCompaniesOfTheAffectedApplication) {
   EXPECT_SHOWS(terminal, "Invalid entry");
   EXPECT_EQ(terminal.row(9), "   :KVBL:       :02:__:  :  :  :  :  :  :  :  :(Q=Quit)");
   ASSERT_TRUE(enter(terminal, {"Q", "Y"}));
-  EXPECT_EQ(read_records(billing, 2)[1][125], FieldValue(1));
+  EXPECT_EQ(read_records(kBilling, 2)[1][125], FieldValue(1));
 }
 
 TEST_F(FixerTest, AShrinkShowsWhatItWaitsFor) {
