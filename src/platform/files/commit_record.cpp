@@ -382,8 +382,10 @@ void recover_commit(std::string_view name, const Site& site, Recovery& recovery)
       recovery.named = targets_of(contents.entries);
     } else {
       recovery.verdict = Verdict::unreadable;
-      recovery.reason = contents.is_read_whole() ? "another change has put back part of it"
-                                                 : reason_for(contents.loss);
+      // Read whole, it is what another change left of a record that was not.
+      recovery.reason = contents.is_read_whole()
+                            ? "it was damaged, and another change put back part of it"
+                            : reason_for(contents.loss);
       recovery.named = {std::string(name)};
     }
     recovery.awaited = awaited_work_files(contents.entries, false);
