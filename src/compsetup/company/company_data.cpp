@@ -1,4 +1,5 @@
 // Specify Company Data: installing a company, and changing its company record.
+#include <optional>
 #include <tuple>
 
 #include "compsetup/company/company_form.h"
@@ -7,6 +8,7 @@
 #include "core/dictionary/company_dictionary.h"
 #include "core/dictionary/current_company.h"
 #include "core/records/probe.h"
+#include "core/records/recovery.h"
 #include "engines/template_copy.h"
 #include "runtime/authorization.h"
 #include "runtime/start.h"
@@ -60,7 +62,17 @@ void install_company() {
   TemplateCopy request;
   CompanyId& id = request.id;
   CompanyRecord record;
+  // An install of the company that was cut short left no DS.DAT, and so nothing to back up or
+  // restore: installing it again takes the change up, and its commit clears it.
+  std::optional<ReplacingStrandedCommits> taking_up;
+  const auto take_up = [&] {
+    taking_up.emplace(id.application + id.company);
+    const Move move = check_company_is_new(id);
+    if (move != Move::next()) taking_up.reset();
+    return move;
+  };
   const auto start_afresh = [&] {
+    taking_up.reset();
     blank_company_name();
     request = {.id = {.application = id.application}};
     record = {};
@@ -69,10 +81,9 @@ void install_company() {
   std::vector<Step> steps{
       application_step(id, kApplicationHelp,
                        {.prefills_company = false, .accept = [&] { return check_templates(id); }}),
-      company_step(id, kCompanyHelp,
-                   {.prepare = start_afresh,
-                    .accept = [&] { return check_company_is_new(id); },
-                    .on_back = [] { blank_field(kCompanyField); }})};
+      company_step(id, kCompanyHelp, {.prepare = start_afresh, .accept = take_up, .on_back = [] {
+                                        blank_field(kCompanyField);
+                                      }})};
   add_record_steps(record, steps);
   steps.push_back(folder_step(request.data_folder, {kDataFolderField, kDataFolderHelp}));
   steps.push_back(folder_step(request.program_folder, {.field = kProgramFolderField,

@@ -328,6 +328,19 @@ ReplacingStrandedCommits::ReplacingStrandedCommits() {
   }
 }
 
+ReplacingStrandedCommits::ReplacingStrandedCommits(const std::string& company) {
+  if (stranded_replacers++ > 0) return;
+  recover_all();
+  const auto is_of_company = [&](const host::CommitEntry& entry) {
+    return company_of_file_name(host::name_in_folder(entry.target)) == company;
+  };
+  for (const Waiting& commit : waiting_commits) {
+    if (commit.found.verdict == host::Verdict::stranded && !commit.scope &&
+        std::ranges::all_of(commit.found.entries, is_of_company))
+      overruled_records.push_back(commit.record);
+  }
+}
+
 ReplacingStrandedCommits::~ReplacingStrandedCommits() {
   if (--stranded_replacers > 0) return;
   overruled_records.clear();

@@ -56,6 +56,10 @@ Result finish_commits_then_check(const std::string& name, Use use);
 class ReplacingStrandedCommits {
  public:
   ReplacingStrandedCommits();
+  /// Only over the commits whose records can be read whole and name no file of another company
+  /// than `company` ("KVAR01"): for a program that takes one company's files up again where a
+  /// change of them was cut short, and that could not tell what a damaged record no longer says.
+  explicit ReplacingStrandedCommits(const std::string& company);
   ~ReplacingStrandedCommits();
   ReplacingStrandedCommits(const ReplacingStrandedCommits&) = delete;
   ReplacingStrandedCommits& operator=(const ReplacingStrandedCommits&) = delete;

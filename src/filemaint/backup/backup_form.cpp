@@ -2,6 +2,7 @@
 
 #include "core/folders.h"
 #include "core/records/probe.h"
+#include "core/records/recovery.h"
 #include "filemaint/backup/restore_run.h"
 #include "runtime/selection.h"
 #include "terminal/screen/output.h"
@@ -65,6 +66,11 @@ Move BackupForm::accept_company() {
     }
     if (result == Result::not_found && operation_ == BackupOperation::restore) {
       lacks_dictionaries_ = true;
+    } else if (result == Result::not_found) {
+      // An install that was cut short leaves a change that names the DS.DAT that it did not put
+      // in place. That change, and its way out, is what the user must hear of.
+      const Result waiting = finish_commits_then_check(name.path(), Use::writing);
+      return reject(waiting == Result::ok ? result : waiting, name.name);
     } else if (result != Result::ok) {
       return reject(result, name.name);
     }

@@ -1,5 +1,6 @@
 #include "utilsetup/convert/dialogue.h"
 
+#include "core/records/recovery.h"
 #include "runtime/authorization.h"
 #include "runtime/selection.h"
 #include "utilsetup/convert/comparison.h"
@@ -133,7 +134,13 @@ void convert_company_files() {
            "('ALL' = All Modules for below Company)");
   print_at(kCompanyRow, kSelectionColumn + 4, Attr::normal, "('00' = All Companies)");
   CompanyId id{std::string(kAllApplications), std::string(kMasterCompany)};
-  const auto run = [&] { return selects_several(id) ? run_all(id) : run_single(id); };
+  const auto run = [&] {
+    if (selects_several(id)) return run_all(id);
+    // A convert of this company that was cut short is taken up again: it reads the files as they
+    // are, and its commit puts back every file that the change named.
+    const ReplacingStrandedCommits taking_up(id.application + id.company);
+    return run_single(id);
+  };
   run_form({
       application_step(id, help(kExpandConvertProgram, 1),
                        {.keeps_entry = true, .prefills_company = false}),

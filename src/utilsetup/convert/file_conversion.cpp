@@ -27,6 +27,18 @@ const FieldDescriptor* counterpart(const FieldDescriptor& field, const FileSlot&
   return found == record.fields.end() ? nullptr : &*found;
 }
 
+/// Whether the data part ends where records of this master's length put its end: its free record,
+/// then its end record.
+bool ends_as_laid_out(const FileRecord& master, Slot file) {
+  FileHeader header;
+  if (read_record(header, 0, file) != Result::ok || header.total_records < 0 ||
+      header.total_records > kMostRecords)
+    return false;
+  const PartExtent data{0, master.record_length, header.total_records};
+  return is_record_free(data.records + 1, data.record_length, file) == Result::ok &&
+         end_record_stands(data, file);
+}
+
 }  // namespace
 
 FileConversion::FileConversion(CompanyId id, std::vector<FileDescription*> before,
@@ -41,7 +53,17 @@ bool FileConversion::records_change() const {
   return file_definitions_differ(*before_.front(), *after_.front(), Section::data);
 }
 
+bool FileConversion::has_new_layout(Slot file) const {
+  const FileRecord& old_master = before_.front()->record;
+  const FileRecord& new_master = after_.front()->record;
+  return old_master.record_length != new_master.record_length &&
+         ends_as_laid_out(new_master, file) && !ends_as_laid_out(old_master, file);
+}
+
 Result FileConversion::run(Slot from, Slot to) {
+  // A convert that was cut short may have put this file in place already, while FR.DAT still
+  // describes its old layout. Converted again, it would be lost; it is carried over as it is.
+  if (has_new_layout(from)) before_ = after_;
   const FileRecord& old_master = before_.front()->record;
   PartExtent data;
   if (auto result = read_data_extent(old_master, from, data); result != Result::ok)

@@ -14,7 +14,8 @@ class FileConversion {
   /// Whether anything that the file's bytes depend on has changed.
   bool is_needed() const;
 
-  /// Only reads `from`. Shows its failure.
+  /// Only reads `from`. Shows its failure. A file that has the new record length already, by where
+  /// its records end, is written as it is.
   Result run(Slot from, Slot to);
 
   /// After the run: whether a key part is left for Reorganize to fill.
@@ -22,6 +23,7 @@ class FileConversion {
 
  private:
   bool records_change() const;
+  bool has_new_layout(Slot file) const;
 
   Result convert_record(int32_t number, Section section, Slot from, Slot to);
   Result write_data_records(const PartExtent& before, Slot from, Slot to);

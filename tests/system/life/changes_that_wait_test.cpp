@@ -270,6 +270,55 @@ TEST_P(ACompanyThatCannotBeJudged, IsBackedUpAsItIsAndRestored) {
 INSTANTIATE_TEST_SUITE_P(CutShort, ACompanyThatCannotBeJudged, testing::Values("Shrink", "Restore"),
                          [](const auto& row) { return row.param; });
 
+// A convert whose work files were lost after it had put the customers in their longer layout, but
+// before the notes and FR.DAT: converting again carries the customers over as they are, converts
+// the rest, and clears the change. The company is then as one whole convert leaves it.
+TEST_F(ChangesThatWait, AConvertCutShortIsFinishedByConvertingAgain) {
+  install_convertible();
+  const Operation convert{.program = launch_utility(10), .keys = "C\rKVAR\r01\rY\r"};
+  const Files before = files();
+  std::ignore = run_whole(convert);
+  const Files converted = files();
+  put_back(before);
+
+  std::ignore = strand(convert);
+  {
+    Terminal terminal(launch("KORVO.EXE"));
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("New already: KVAR0101.DAT")) << terminal.picture();
+  }
+  ASSERT_TRUE(run_utility(10, convert.keys, "The keys must be rebuilt"));
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_TRUE(files() == converted) << differences(files(), converted, converted);
+  EXPECT_EQ(read_records(kReceivables, 1).at(12).at(7), FieldValue(1200));
+}
+
+// An install killed once FR.DAT was in place, its work file for DS.DAT lost: the company has no
+// DS.DAT, so it has nothing to back up or restore. Installing it again makes it whole.
+TEST_F(ChangesThatWait, AnInstallCutShortIsMadeWholeByInstallingAgain) {
+  const Operation install{.program = launch_utility(4),
+                          .keys = "I\rKVGL\r01\rAcme Ltd\r\r\r\r\r\r\rDATA\rPROGS\rY\r"};
+  std::ignore = run_whole(install);
+  const Files installed = files();
+  for (const char* name : {"USER/KVGL01DS.DAT", "USER/KVGL01FR.DAT"}) fs::remove(name);
+
+  const Files half_done = strand(install);
+  EXPECT_TRUE(half_done.contains("USER/KVGL01FR.DAT"));
+  EXPECT_FALSE(half_done.contains("USER/KVGL01DS.DAT"));
+  {
+    Terminal terminal(launch_utility(13));
+    terminal.type("B\rKVGL\r01\r");
+    ASSERT_TRUE(terminal.settle());
+    EXPECT_TRUE(terminal.shows("After an install (no DS.DAT), install")) << terminal.picture();
+  }
+  Terminal terminal(install.program);
+  terminal.type(install.keys);
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_EQ(windows_about_changes(terminal), 0) << terminal.picture();
+  EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
+  EXPECT_TRUE(files() == installed) << differences(files(), installed, installed);
+}
+
 // Every station restarts after a power cut, and one of them has taken a complete record to
 // finish its change. Until it lets the record go, no other station may write the change's files;
 // then the next program finishes the change.

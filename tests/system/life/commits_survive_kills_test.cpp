@@ -79,21 +79,7 @@ TEST_F(CommitsSurviveKills, AShrinkWithDependents) {
 }
 
 TEST_F(CommitsSurviveKills, AConvert) {
-  const std::string customers = R"(
-file 1 "Customers" records=20 length=32
-  fields 5:T6 6:T12 7:L
-  key 2 primary 5
-file 7 "Notes" records=5 length=24
-  fields 8:T20
-)";
-  install_company(kReceivables, customers);
-  for (int32_t n = 1; n <= 12; ++n)
-    add_record(open_file(kReceivables, 1), {{5, "C" + std::to_string(n)}, {7, n * 100}});
-  add_record(open_file(kReceivables, 7), {{8, "A note"}});
-  std::string longer = customers;
-  for (const char* length : {"length=32", "length=24"})
-    longer.replace(longer.find(length), 9, std::string(length).replace(7, 2, "40"));
-  write_templates("KVAR", longer);
+  install_convertible();
   expect_each_kill_leaves_all_or_nothing(
       {.program = launch_utility(10), .keys = "C\rKVAR\r01\rY\r"});
 }
