@@ -373,5 +373,17 @@ TEST_F(RecordFile, AReplacementLeavesAloneWhatItDidNotMake) {
   EXPECT_EQ(site.read("DATA/A.NEW.OLD"), "only copy");
 }
 
+// A list of files fills its line of the message window, with what goes before it, and says how
+// many more there are.
+TEST(FileList, FitsItsLineWithWhatGoesBefore) {
+  const std::vector<std::string> files = {"DATA/KVAR0106.DAT", "DATA/KVAR0108.DAT",
+                                          "DATA/KVAR0115.DAT", "DATA/KVAR0116.DAT",
+                                          "USER/KVAR01FR.DAT"};
+  EXPECT_EQ(list_of_files(std::span(files).first(2)), "KVAR0106.DAT, KVAR0108.DAT");
+  EXPECT_EQ(list_of_files(files), "KVAR0106.DAT, KVAR0108.DAT, KVAR0115.DAT, and 2 more");
+  EXPECT_EQ(list_of_files(files, "New already: "),
+            "New already: KVAR0106.DAT, KVAR0108.DAT, and 3 more");
+}
+
 }  // namespace
 }  // namespace korvo::test

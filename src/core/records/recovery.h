@@ -78,8 +78,9 @@ host::Site current_site();
 /// of `targets` (names of the files it replaces) makes obsolete, each as it was then.
 std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>& targets);
 
-/// The files' names for a message: without their folders, and as many as its line holds.
-std::string list_of_files(std::span<const std::string> paths);
+/// The files' names for a message, after `before`: without their folders, and as many as its line
+/// holds.
+std::string list_of_files(std::span<const std::string> paths, std::string_view before = {});
 
 /// The host path of a commit's record.
 std::string record_path(const FileName& record);
