@@ -353,6 +353,16 @@ void ReplacingStrandedCommits::puts_back_whole(const std::string& company) {
   if (active() && !holds(companies_put_back, company)) companies_put_back.push_back(company);
 }
 
+bool holds_new_contents_already(const std::string& name) {
+  const std::string path = comparable_name(name);
+  return std::ranges::any_of(waiting_commits, [&](const Waiting& commit) {
+    return is_overruled(commit) &&
+           std::ranges::any_of(commit.found.in_place, [&](const std::string& target) {
+             return host::comparable_path(target) == path;
+           });
+  });
+}
+
 host::Site current_site() {
   const Recovering recovering;
   host::Site site{.folders = {host_folder(user_folder())},

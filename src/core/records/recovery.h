@@ -71,6 +71,11 @@ class ReplacingStrandedCommits {
   static void puts_back_whole(const std::string& company);
 };
 
+/// Whether a commit that was cut short, and that the living `ReplacingStrandedCommits` may replace,
+/// has put its new contents in `name` already, as their digest shows: a program that takes such a
+/// change up again must take that file as it is.
+bool holds_new_contents_already(const std::string& name);
+
 /// The site's folders and the names of its work files and records, as a recovery must know them.
 host::Site current_site();
 

@@ -2,6 +2,7 @@
 
 #include "core/dictionary/field_table.h"
 #include "core/process/reporting.h"
+#include "core/records/recovery.h"
 #include "core/records/replacement.h"
 #include "engines/initializer.h"
 #include "utilsetup/convert/comparison.h"
@@ -70,7 +71,11 @@ class CompanyConversion {
     Result result = replacement.begin(name);
     if (result == Result::ok && replacement.target() == Slot::none) result = Result::not_found;
     if (result != Result::ok) return show_error(result, name.name);
-    if (result = conversion.run(replacement.target(), replacement); result != Result::ok)
+    // Where a convert of the company was cut short, its record tells the files that it had put
+    // in place.
+    if (result = conversion.run(replacement.target(), replacement,
+                                holds_new_contents_already(name.path()));
+        result != Result::ok)
       return result;
 
     replacements_.take_over(replacement);

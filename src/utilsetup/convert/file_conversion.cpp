@@ -60,10 +60,10 @@ bool FileConversion::has_new_layout(Slot file) const {
          ends_as_laid_out(new_master, file) && !ends_as_laid_out(old_master, file);
 }
 
-Result FileConversion::run(Slot from, Slot to) {
+Result FileConversion::run(Slot from, Slot to, bool converted_already) {
   // A convert that was cut short may have put this file in place already, while FR.DAT still
   // describes its old layout. Converted again, it would be lost; it is carried over as it is.
-  if (has_new_layout(from)) before_ = after_;
+  if (converted_already || has_new_layout(from)) before_ = after_;
   const FileRecord& old_master = before_.front()->record;
   PartExtent data;
   if (auto result = read_data_extent(old_master, from, data); result != Result::ok)

@@ -14,9 +14,9 @@ class FileConversion {
   /// Whether anything that the file's bytes depend on has changed.
   bool is_needed() const;
 
-  /// Only reads `from`. Shows its failure. A file that has the new record length already, by where
-  /// its records end, is written as it is.
-  Result run(Slot from, Slot to);
+  /// Only reads `from`. Shows its failure. A file that is `converted_already`, or that has the new
+  /// record length already by where its records end, is written as it is.
+  Result run(Slot from, Slot to, bool converted_already = false);
 
   /// After the run: whether a key part is left for Reorganize to fill.
   bool leaves_damaged_keys() const { return leaves_damaged_keys_; }

@@ -270,11 +270,14 @@ TEST_P(ACompanyThatCannotBeJudged, IsBackedUpAsItIsAndRestored) {
 INSTANTIATE_TEST_SUITE_P(CutShort, ACompanyThatCannotBeJudged, testing::Values("Shrink", "Restore"),
                          [](const auto& row) { return row.param; });
 
-// A convert whose work files were lost after it had put the customers in their longer layout, but
-// before the notes and FR.DAT: converting again carries the customers over as they are, converts
-// the rest, and clears the change. The company is then as one whole convert leaves it.
-TEST_F(ChangesThatWait, AConvertCutShortIsFinishedByConvertingAgain) {
-  install_convertible();
+class AConvertCutShort : public ChangesThatWait, public testing::WithParamInterface<NewLayout> {};
+
+// A convert whose work files were lost after it had put the customers in their new layout, but
+// before FR.DAT: converting again carries the customers over as they are, as its record tells,
+// converts the rest, and clears the change. The company is then as one whole convert leaves it,
+// also where the new layout has the old one's length, which the file's bytes cannot tell.
+TEST_P(AConvertCutShort, IsFinishedByConvertingAgain) {
+  install_convertible(GetParam());
   const Operation convert{.program = launch_utility(10), .keys = "C\rKVAR\r01\rY\r"};
   const Files before = files();
   std::ignore = run_whole(convert);
@@ -290,8 +293,16 @@ TEST_F(ChangesThatWait, AConvertCutShortIsFinishedByConvertingAgain) {
   ASSERT_TRUE(run_utility(10, convert.keys, "The keys must be rebuilt"));
   EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
   EXPECT_TRUE(files() == converted) << differences(files(), converted, converted);
-  EXPECT_EQ(read_records(kReceivables, 1).at(12).at(7), FieldValue(1200));
+  const FieldValue balance =
+      GetParam() == NewLayout::longer ? FieldValue(1200) : FieldValue(1200.0);
+  EXPECT_EQ(read_records(kReceivables, 1).at(12).at(7), balance);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layout, AConvertCutShort,
+                         testing::Values(NewLayout::longer, NewLayout::same_length),
+                         [](const auto& row) {
+                           return row.param == NewLayout::longer ? "Longer" : "SameLength";
+                         });
 
 // An install killed once FR.DAT was in place, its work file for DS.DAT lost: the company has no
 // DS.DAT, so it has nothing to back up or restore. Installing it again makes it whole.

@@ -22,6 +22,12 @@ struct Operation {
   std::string keys;  ///< All that the program is to read, from its start to its commit.
 };
 
+/// How the templates change the customers' layout for a convert.
+enum class NewLayout {
+  longer,       ///< Every record and note is 8 bytes longer.
+  same_length,  ///< The customers' balance becomes an amount of four decimals; the notes stay.
+};
+
 class CommitRuns : public SiteTest {
  protected:
   /// The company's files, and the site's own that hold nothing that depends on the time. A link is
@@ -98,7 +104,7 @@ class CommitRuns : public SiteTest {
 
   /// KVAR 01 with twelve customers and a note, whose templates then give both files longer
   /// records: what a convert of the company has to do.
-  static void install_convertible() {
+  static void install_convertible(NewLayout layout = NewLayout::longer) {
     const std::string customers = R"(
 file 1 "Customers" records=20 length=32
   fields 5:T6 6:T12 7:L
@@ -110,10 +116,14 @@ file 7 "Notes" records=5 length=24
     for (int32_t n = 1; n <= 12; ++n)
       add_record(open_file(kReceivables, 1), {{5, "C" + std::to_string(n)}, {7, n * 100}});
     add_record(open_file(kReceivables, 7), {{8, "A note"}});
-    std::string longer = customers;
-    for (const char* length : {"length=32", "length=24"})
-      longer.replace(longer.find(length), 9, std::string(length).replace(7, 2, "40"));
-    write_templates("KVAR", longer);
+    std::string changed = customers;
+    if (layout == NewLayout::same_length) {
+      changed = "version 03.02\n" + changed.replace(changed.find("7:L"), 3, "7:F");
+    } else {
+      for (const char* length : {"length=32", "length=24"})
+        changed.replace(changed.find(length), 9, std::string(length).replace(7, 2, "40"));
+    }
+    write_templates("KVAR", changed);
   }
 
   /// As the next station to start sees the site.
