@@ -33,7 +33,7 @@ TEST(CommitFormat, TheHeadOutlivesTheRestOfTheRecord) {
   const CommitContents read = decode_commit(whole);
   ASSERT_TRUE(read.is_read_whole());
   ASSERT_TRUE(read.head);
-  const std::size_t head_end = 8 + 2 + 2 + (2 + 6) * 2 + 2 + (2 + 5) + (2 + 11) + 8;
+  const std::size_t head_end = 8 + 2 + 2 + (2 + 6) * 2 + 2 + (2 + 5) + (2 + 11) + 2 + 8;
   for (std::size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE("cut at " + std::to_string(length));
     const CommitContents cut = decode_commit(Data(whole).first(length));

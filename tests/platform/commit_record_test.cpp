@@ -170,7 +170,7 @@ TEST_F(CommitRecordTest, ARecordWhoseCountWasLoweredIsNotUndone) {
   leave_record("S/REC", entries);
   fs::rename("S/B.NEW", "S/B");
   std::string bytes = read("S/REC");
-  constexpr size_t kCountAt = 22;  // After the tag and the head, which names nothing here.
+  constexpr size_t kCountAt = 24;  // After the tag and the head, which names nothing here.
   bytes[kCountAt + 3] = 1;         // Of two.
   write("S/REC", bytes);
   EXPECT_EQ(recover(), Verdict::unreadable);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "core/base/format.h"
 #include "core/base/text.h"
 #include "core/file_names.h"
 #include "core/layouts/dictionary.h"
@@ -335,7 +336,9 @@ ReplacingStrandedCommits::ReplacingStrandedCommits(const std::string& company) {
     return company_of_file_name(host::name_in_folder(entry.target)) == company;
   };
   for (const Waiting& commit : waiting_commits) {
-    if (commit.found.verdict == host::Verdict::stranded && !commit.scope &&
+    // Only the program's own change: another's files are not what this program would make them.
+    const bool is_own = commit.found.head && commit.found.head->program == running_program_code();
+    if (commit.found.verdict == host::Verdict::stranded && !commit.scope && is_own &&
         std::ranges::all_of(commit.found.entries, is_of_company))
       overruled_records.push_back(commit.record);
   }
@@ -431,6 +434,10 @@ std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>
     if (!record.put_back.empty()) cleared.push_back(std::move(record));
   }
   return cleared;
+}
+
+std::string running_program_code() {
+  return format_to_buffer("%s%02d", identity().application, common().program_number);
 }
 
 std::string record_path(const FileName& record) { return host_folder(record.folder) + record.name; }

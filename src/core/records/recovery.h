@@ -56,9 +56,10 @@ Result finish_commits_then_check(const std::string& name, Use use);
 class ReplacingStrandedCommits {
  public:
   ReplacingStrandedCommits();
-  /// Only over the commits whose records can be read whole and name no file of another company
-  /// than `company` ("KVAR01"): for a program that takes one company's files up again where a
-  /// change of them was cut short, and that could not tell what a damaged record no longer says.
+  /// Only over the commits of the running program whose records can be read whole and name no
+  /// file of another company than `company` ("KVAR01"): for a program that takes up again a change
+  /// of its own to one company's files that was cut short, and that could not tell what a damaged
+  /// record no longer says, nor what another program's change made of the files.
   explicit ReplacingStrandedCommits(const std::string& company);
   ~ReplacingStrandedCommits();
   ReplacingStrandedCommits(const ReplacingStrandedCommits&) = delete;
@@ -86,6 +87,9 @@ std::vector<host::ClearedRecord> records_to_clear(const std::vector<std::string>
 /// The files' names for a message, after `before`: without their folders, and as many as its line
 /// holds.
 std::string list_of_files(std::span<const std::string> paths, std::string_view before = {});
+
+/// The code of the running program, as "UTIL10", as a commit's record names it.
+std::string running_program_code();
 
 /// The host path of a commit's record.
 std::string record_path(const FileName& record);

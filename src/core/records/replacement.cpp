@@ -63,7 +63,8 @@ Result commit_exchanges(std::span<host::Exchange> exchanges,
        .clears = clears,
        .site = &site,
        .closing = {.message = static_cast<uint16_t>(closing.message), .insert = closing.insert},
-       .companies = std::move(companies)},
+       .companies = std::move(companies),
+       .program = running_program_code()},
       not_done, failed);
   if (status == host::kUnfinished)
     return show_error(Location::commit, Result::commit_unfinished,

@@ -109,7 +109,9 @@ class Reader {
 
   bool take(CommitHead& head) {
     std::uint64_t flags = 0;
-    if (!take(flags, kFlagsWidth) || !take(head.companies) || !take(head.folders)) return false;
+    if (!take(flags, kFlagsWidth) || !take(head.companies) || !take(head.folders) ||
+        !take(head.program))
+      return false;
     head.overruled = (flags & kOverruled) != 0;
     head.files_lost = (flags & kFilesLost) != 0;
     head.every_folder = (flags & kEveryFolder) != 0;
@@ -161,6 +163,7 @@ void put(std::vector<std::uint8_t>& bytes, const CommitHead& head) {
   put(bytes, flags_of(head), kFlagsWidth);
   put(bytes, head.companies);
   put(bytes, head.folders);
+  put(bytes, head.program);
   put(bytes, checksum_of(bytes), kSumWidth);
 }
 
@@ -186,7 +189,7 @@ Tagged tag_of(Data bytes) {
 Status check_commit(const CommitHead& head, const std::vector<CommitEntry>& entries,
                     const std::vector<ClearedRecord>& clears, const ClosingMessage& closing) {
   const bool names_fit =
-      fits(head.companies) && fits(head.folders) && fits(closing.insert) &&
+      fits(head.companies) && fits(head.folders) && fits(head.program) && fits(closing.insert) &&
       std::ranges::all_of(
           entries, [](const CommitEntry& each) { return fits(each.work) && fits(each.target); }) &&
       std::ranges::all_of(clears, [](const ClearedRecord& each) {

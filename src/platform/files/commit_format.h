@@ -1,16 +1,16 @@
 // The record of a commit of several files, as it lies on the disk.
 //
 // The record: the tag; its head, which says what the commit may touch (its flags, the companies
-// whose files it names and the folders where its work files lie, each name after its length) with
-// a checksum of the head alone, so that what a record keeps writers off is known however much of
-// the rest is lost; then the number of files, each file (its work file's length and digest, the
-// work file's name and the target's host path), the number of records that the commit clears and,
-// for each, its host path, the length and digest of the record as it was when the commit chose to
-// clear it, the companies that the commit puts back and those that the record still guards after
-// it, then the message that the commit's program gives once the commit has been carried out, and a
-// checksum of everything before it. All numbers are big-endian. The target is named as the site
-// names it, relative where the site's folders are; the work file by its name alone, since it lies
-// beside the file that the target's name leads to.
+// whose files it names, the folders where its work files lie and the program that made it, each
+// name after its length) with a checksum of the head alone, so that what a record keeps writers off
+// is known however much of the rest is lost; then the number of files, each file (its work file's
+// length and digest, the work file's name and the target's host path), the number of records that
+// the commit clears and, for each, its host path, the length and digest of the record as it was
+// when the commit chose to clear it, the companies that the commit puts back and those that the
+// record still guards after it, then the message that the commit's program gives once the commit
+// has been carried out, and a checksum of everything before it. All numbers are big-endian. The
+// target is named as the site names it, relative where the site's folders are; the work file by its
+// name alone, since it lies beside the file that the target's name leads to.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,9 @@ struct CommitHead {
   bool every_folder = false;
   std::vector<std::string> companies;  ///< Whose files it names, as "KVAR01".
   std::vector<std::string> folders;    ///< Host paths of the folders where its work files lie.
+  /// The code of the program that made it, as "UTIL10": a program may take up again a change of
+  /// its own that was cut short.
+  std::string program{};
 };
 
 /// A record that a commit makes obsolete, and deletes once it has been carried out.

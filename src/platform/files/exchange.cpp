@@ -28,7 +28,8 @@ void put_in_place_again(std::span<const Placement> placements, NotDone& not_done
 /// of the targets as the site names them.
 CommitHead head_of(const CommitPlan& plan, std::span<const std::string> work_paths,
                    std::span<const std::string> targets) {
-  CommitHead head{.companies = plan.companies, .folders = folders_of(work_paths)};
+  CommitHead head{
+      .companies = plan.companies, .folders = folders_of(work_paths), .program = plan.program};
   for (std::string& folder : folders_of(targets)) {
     if (std::ranges::find(head.folders, folder) == head.folders.end())
       head.folders.push_back(std::move(folder));

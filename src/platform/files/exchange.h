@@ -21,6 +21,7 @@ struct CommitPlan {
   /// The companies whose files it replaces, which its record keeps every other program off
   /// however much of it is lost.
   std::vector<std::string> companies{};
+  std::string program{};  ///< The code of the program that commits, as "UTIL10".
 };
 
 /// The files of a commit that may not hold their new contents yet, and the host's answer to the

@@ -304,6 +304,20 @@ INSTANTIATE_TEST_SUITE_P(Layout, AConvertCutShort,
                            return row.param == NewLayout::longer ? "Longer" : "SameLength";
                          });
 
+// A Convert takes up only a convert of its own: a restore cut short beside it has put back files
+// that a convert would not have made, so the Convert is refused and changes nothing.
+TEST_F(ChangesThatWait, AConvertDoesNotTakeUpAnotherProgramsChange) {
+  install_convertible();
+  ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
+  std::ignore = strand({.program = launch_utility(13), .keys = restore_keys(kReceivables)});
+  const Files stranded = files();
+  Terminal terminal(launch_utility(10));
+  terminal.type("C\rKVAR\r01\rY\r");
+  ASSERT_TRUE(terminal.settle());
+  EXPECT_TRUE(terminal.shows("can't finish")) << terminal.picture();
+  EXPECT_TRUE(files() == stranded) << differences(files(), stranded, stranded);
+}
+
 // An install killed once FR.DAT was in place, its work file for DS.DAT lost: the company has no
 // DS.DAT, so it has nothing to back up or restore. Installing it again makes it whole.
 TEST_F(ChangesThatWait, AnInstallCutShortIsMadeWholeByInstallingAgain) {

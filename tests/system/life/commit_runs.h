@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/records/operations.h"
@@ -104,26 +105,31 @@ class CommitRuns : public SiteTest {
 
   /// KVAR 01 with twelve customers and a note, whose templates then give both files longer
   /// records: what a convert of the company has to do.
-  static void install_convertible(NewLayout layout = NewLayout::longer) {
-    const std::string customers = R"(
+  /// The customers and notes of a company to convert, as it is installed or, with `layout`, as
+  /// the templates have them.
+  static std::string convertible_source(std::optional<NewLayout> layout = std::nullopt) {
+    std::string source = R"(
 file 1 "Customers" records=20 length=32
   fields 5:T6 6:T12 7:L
   key 2 primary 5
 file 7 "Notes" records=5 length=24
   fields 8:T20
 )";
-    install_company(kReceivables, customers);
+    if (layout == NewLayout::same_length) {
+      source = "version 03.02\n" + source.replace(source.find("7:L"), 3, "7:F");
+    } else if (layout == NewLayout::longer) {
+      for (const char* length : {"length=32", "length=24"})
+        source.replace(source.find(length), 9, std::string(length).replace(7, 2, "40"));
+    }
+    return source;
+  }
+
+  static void install_convertible(NewLayout layout = NewLayout::longer) {
+    install_company(kReceivables, convertible_source());
     for (int32_t n = 1; n <= 12; ++n)
       add_record(open_file(kReceivables, 1), {{5, "C" + std::to_string(n)}, {7, n * 100}});
     add_record(open_file(kReceivables, 7), {{8, "A note"}});
-    std::string changed = customers;
-    if (layout == NewLayout::same_length) {
-      changed = "version 03.02\n" + changed.replace(changed.find("7:L"), 3, "7:F");
-    } else {
-      for (const char* length : {"length=32", "length=24"})
-        changed.replace(changed.find(length), 9, std::string(length).replace(7, 2, "40"));
-    }
-    write_templates("KVAR", changed);
+    write_templates("KVAR", convertible_source(layout));
   }
 
   /// As the next station to start sees the site.
