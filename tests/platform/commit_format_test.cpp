@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// For a record of the form before heads, summed as that form sums it.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace korvo::host {
 namespace {
 
@@ -67,6 +71,37 @@ TEST(CommitFormat, AnEarlierFormIsNeverReadWhole) {
   EXPECT_EQ(read.form, CommitContents::Form::earlier);
   EXPECT_EQ(read.loss, Loss::earlier);
   EXPECT_TRUE(read.counts_hold);
+}
+
+// A record of the form before heads is read as it always was: whole where its checksum holds,
+// with nothing to say what else it may touch.
+TEST(CommitFormat, ARecordWithoutAHeadIsReadAsBefore) {
+  std::vector<std::uint8_t> bytes = {'K', 'V', 'C', 'O', 'M', 'M', 'T', '4', 0, 0, 0, 1};
+  const auto put = [&](std::uint64_t value, int width) {
+    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  const auto put_name = [&](const std::string& name) {
+    put(name.size(), 2);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+  };
+  put(128, 8);
+  put(42, 8);
+  put_name("KVIN0101.NEW");
+  put_name("DATA/KVIN0101.DAT");
+  put(0, 4);  // No record to clear.
+  put(474, 2);
+  put_name("");
+  put(XXH3_64bits(bytes.data(), bytes.size()), 8);
+
+  const CommitContents read = decode_commit(bytes);
+  EXPECT_TRUE(read.is_read_whole());
+  EXPECT_FALSE(read.head);
+  ASSERT_EQ(read.entries.size(), 1U);
+  EXPECT_EQ(read.entries.front().target, "DATA/KVIN0101.DAT");
+  EXPECT_EQ(read.closing.message, 474);
+  bytes.back() ^= 1;
+  EXPECT_EQ(decode_commit(bytes).loss, Loss::damaged);
 }
 
 // What the decoder would refuse is refused before a record is written.
