@@ -74,6 +74,8 @@ enum class [[nodiscard]] Result : std::int16_t{
     no_room_for_keys = 471,
     reorganize_and_relink = 474,
     converting_all = 481,
+    /// The templates differ from those of a convert that was cut short and is to be taken up.
+    templates_changed = 58,
     value_not_convertible = 482,
     nothing_to_relink = 556,
 

@@ -366,6 +366,17 @@ bool holds_new_contents_already(const std::string& name) {
   });
 }
 
+std::optional<host::Contents> recorded_contents_of(const std::string& name) {
+  const std::string path = comparable_name(name);
+  for (const Waiting& commit : waiting_commits) {
+    if (!is_overruled(commit)) continue;
+    for (size_t each = 0; each < commit.targets.size(); ++each) {
+      if (commit.targets[each] == path) return commit.found.entries[each].contents;
+    }
+  }
+  return std::nullopt;
+}
+
 host::Site current_site() {
   const Recovering recovering;
   host::Site site{.folders = {host_folder(user_folder())},

@@ -2,6 +2,7 @@
 // off the files of one that cannot be finished.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ class ReplacingStrandedCommits {
 /// has put its new contents in `name` already, as their digest shows: a program that takes such a
 /// change up again must take that file as it is.
 bool holds_new_contents_already(const std::string& name);
+
+/// What a commit that was cut short, and that the living `ReplacingStrandedCommits` may replace,
+/// recorded of the file that it meant to put in place of `name`: a program that takes such a
+/// change up again may check that it makes the file what the change would have.
+std::optional<host::Contents> recorded_contents_of(const std::string& name);
 
 /// The site's folders and the names of its work files and records, as a recovery must know them.
 host::Site current_site();

@@ -102,10 +102,24 @@ class CompanyConversion {
     Replacement replacement;
     Result result = replacement.begin(file_dictionary_file(id_), {.held = held_});
     if (result == Result::ok) result = write_file_dictionary(after_, replacement);
+    if (result == Result::ok) result = takes_up_the_same_convert(replacement);
     if (result != Result::ok) return result;
     replacements_.take_over(replacement);
     // Should another program finish the commit, it asks for the keys to be rebuilt.
     return replacements_.commit({.message = Result::key_part_damaged});
+  }
+
+  /// A convert that was cut short is taken up again only where this one makes FR.DAT what that one
+  /// would have: the files that it had put in place have that layout, and where the templates
+  /// changed since, they would be read in another. Refused, the work files are dropped.
+  Result takes_up_the_same_convert(Replacement& dictionary) {
+    const FileName name = file_dictionary_file(id_);
+    const std::optional<host::Contents> recorded = recorded_contents_of(name.path());
+    if (!recorded) return Result::ok;
+    if (auto result = flush_record_file(dictionary); result != Result::ok) return result;
+    host::Contents made;
+    if (!host_file(dictionary).measure(made).ok()) return show_error(Result::io_error, name.name);
+    return made == *recorded ? Result::ok : show_error(Result::templates_changed, name.name);
   }
 
   const CompanyId& id_;
