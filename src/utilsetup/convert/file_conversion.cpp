@@ -63,6 +63,9 @@ bool FileConversion::has_new_layout(Slot file) const {
 Result FileConversion::run(Slot from, Slot to, bool converted_already) {
   // A convert that was cut short may have put this file in place already, while FR.DAT still
   // describes its old layout. Converted again, it would be lost; it is carried over as it is.
+  // One that does not end as the templates now lay it out was converted to other templates.
+  if (converted_already && !ends_as_laid_out(after_.front()->record, from))
+    return show_error(Result::templates_changed, data_file(id_, before_.front()->number()).name);
   if (converted_already || has_new_layout(from)) before_ = after_;
   const FileRecord& old_master = before_.front()->record;
   PartExtent data;

@@ -304,16 +304,22 @@ INSTANTIATE_TEST_SUITE_P(Layout, AConvertCutShort,
                            return row.param == NewLayout::longer ? "Longer" : "SameLength";
                          });
 
+class TemplatesChangedSince : public ChangesThatWait,
+                              public testing::WithParamInterface<NewLayout> {};
+
 // Where the templates changed again after a convert was cut short, the files that it had put in
 // place have a layout that the templates no longer give: converting again would misread them, so
-// it is refused, and nothing changes.
-TEST_F(ChangesThatWait, AConvertIsNotTakenUpWithTemplatesChangedSince) {
+// it is refused, and nothing changes. Whether the new layout has their length or another.
+TEST_P(TemplatesChangedSince, AConvertIsNotTakenUp) {
   install_convertible();
   const Operation convert{.program = launch_utility(10), .keys = "C\rKVAR\r01\rY\r"};
   std::ignore = strand(convert);
-  std::string changed_again = convertible_source(NewLayout::longer);
-  changed_again.replace(changed_again.find("7:L"), 3, "7:F");
-  write_templates("KVAR", "version 03.02\n" + changed_again);
+  std::string changed_again = convertible_source(GetParam());
+  if (GetParam() == NewLayout::longer) {
+    changed_again.replace(changed_again.find("7:L"), 3, "7:F");
+    changed_again = "version 03.02\n" + changed_again;
+  }
+  write_templates("KVAR", changed_again);
   const Files stranded = files();
   Terminal terminal(launch_utility(10));
   terminal.type(convert.keys);
@@ -321,6 +327,13 @@ TEST_F(ChangesThatWait, AConvertIsNotTakenUpWithTemplatesChangedSince) {
   EXPECT_TRUE(terminal.shows("The templates changed since")) << terminal.picture();
   EXPECT_TRUE(files() == stranded) << differences(files(), stranded, stranded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layout, TemplatesChangedSince,
+                         testing::Values(NewLayout::longer, NewLayout::same_length),
+                         [](const auto& row) {
+                           return row.param == NewLayout::longer ? "OfTheirLength"
+                                                                 : "OfAnotherLength";
+                         });
 
 // A Convert takes up only a convert of its own: a restore cut short beside it has put back files
 // that a convert would not have made, so the Convert is refused and changes nothing.
