@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -462,6 +463,53 @@ TEST_F(Restore, BringsBackOnlyTheDictionaryThatIsMissingBeforeTheUserIsSure) {
   fs::remove("USER/KVGL01DS.DAT");
   EXPECT_EQ(restore_missing_dictionaries({kLedger, "A:"}), RunEnd::complete);
   EXPECT_EQ(company_files(), before);
+}
+
+// A restore of one file is a restore of that file: a change of the whole company that was cut
+// short, whether its record can be read whole or not, waits until the whole company is restored.
+TEST_F(Restore, OneFileDoesNotClearAChangeOfTheWholeCompany) {
+  ASSERT_EQ(back_up(), RunEnd::complete);
+  const std::string record = record_path(commit_record_file());
+  for (const uintmax_t cut : {uintmax_t{0}, uintmax_t{60}, uintmax_t{120}}) {
+    SCOPED_TRACE(cut);
+    for (const char* file : {"DATA/KVGL0101", "DATA/KVGL0104"}) {
+      fs::copy_file(file + ".DAT"s, file + ".NEW"s);
+      std::ofstream(file + ".NEW"s, std::ios::app) << "changed";
+    }
+    {
+      // File 1 is in place, and file 4's new contents are lost.
+      host::CommitRecord made;
+      ASSERT_TRUE(
+          made.begin(
+                  record, record + ".TMP",
+                  {.companies = {"KVGL01"}, .folders = {fs::absolute("DATA") / ""}},
+                  {entry_of(fs::absolute("DATA/KVGL0101.NEW"), fs::absolute("DATA/KVGL0101.DAT")),
+                   entry_of(fs::absolute("DATA/KVGL0104.NEW"), fs::absolute("DATA/KVGL0104.DAT"))},
+                  {}, {}, nullptr)
+              .ok());
+      ASSERT_TRUE(made.complete().ok());
+      made.keep();
+    }
+    fs::rename("DATA/KVGL0101.NEW", "DATA/KVGL0101.DAT");
+    fs::remove("DATA/KVGL0104.NEW");
+    if (cut != 0) fs::resize_file(record, cut);
+    const Result waiting = cut != 0 ? Result::record_unreadable : Result::commit_stranded;
+    EXPECT_EQ(finish_interrupted_commits(Telling::tell), waiting);
+
+    for (const int code : {1, 4}) {
+      const ReplacingStrandedCommits replacing;
+      EXPECT_EQ(restore(code), RunEnd::complete);
+      EXPECT_TRUE(fs::exists(record)) << code;
+    }
+    EXPECT_EQ(finish_interrupted_commits(Telling::tell), waiting);
+    {
+      const ReplacingStrandedCommits replacing;
+      EXPECT_EQ(restore(), RunEnd::complete);
+    }
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(finish_interrupted_commits(Telling::tell), Result::ok);
+    messages.clear();
+  }
 }
 
 }  // namespace
