@@ -115,7 +115,7 @@ bool may_name(const CommitScope& scope, const std::string& path) {
 std::string companies_for_message(const CommitScope& scope) {
   std::string text;
   for (const std::string& company : scope.companies) text += (text.empty() ? "" : ", ") + company;
-  if (!scope.every_company) return "Of " + text;
+  if (!scope.every_company) return text.empty() ? "It names no company's files" : "Of " + text;
   if (text.empty()) return "Its companies are unknown, and no work file waits";
   return "Its companies are unknown; work files wait for " + text;
 }
