@@ -90,13 +90,14 @@ void install_with_customers(const CompanyId& id, int32_t deleted) {
   EXPECT_EQ(delete_data_record(deleted, customers), Result::ok);
 }
 
-void install_orders_and_billing() {
+void install_orders_and_billing(int items, bool keyed_bills) {
   install_company(kOrders,
                   "file 2\n fields 65:L\nfile 8\n fields 65:L 98:T1\nfile 9\n fields 65:L\n");
-  install_company(kBilling, "file 2\n fields 125:L\n");
-  for (int count = 0; count < 2; ++count) add_record(open_file(kOrders, 2), {});
+  install_company(kBilling, std::string("file 2\n fields 125:L\n") +
+                                (keyed_bills ? " key 3 primary 125\n" : ""));
+  for (int count = 0; count < items; ++count) add_record(open_file(kOrders, 2), {});
   EXPECT_OK(delete_data_record(1, open_file(kOrders, 2)));
-  add_record(open_file(kBilling, 2), {{125, 2}});
+  add_record(open_file(kBilling, 2), {{125, items}});
 }
 
 FileDictionary read_dictionary(const CompanyId& id) {

@@ -41,11 +41,12 @@ int32_t add_record(Slot file, const Fields& fields);
 /// that a shrink has something to do.
 void install_with_customers(const CompanyId& id, int32_t deleted);
 
-/// Orders, of which a shrink of file 2 renumbers a billing company's reference: the first of its
-/// two orders is deleted, and the billing company refers to the second.
+/// Orders, of which a shrink of file 2 renumbers a billing company's reference.
 inline const CompanyId kOrders{"KVOE", "01"};
 inline const CompanyId kBilling{"KVBL", "02"};
-void install_orders_and_billing();
+/// Items 2 to `items` of the orders (item 1 is deleted), and a bill of the last, which a shrink of
+/// the items moves; with `keyed_bills`, the bills have a key of the item.
+void install_orders_and_billing(int items = 2, bool keyed_bills = false);
 
 /// Every record in use, by number. Texts come without their padding.
 std::map<int32_t, Fields> read_records(const CompanyId& id, int file,

@@ -92,6 +92,18 @@ Launch SiteTest::launch_utility(int program) {
   return launch(executable_of_utility(program), {run_name(kUtilities, program)});
 }
 
+std::string SiteTest::diagnose_all(const CompanyId& id) const {
+  constexpr int kMostStops = 40;
+  Terminal terminal(launch("KVFX0002.EXE"));
+  EXPECT_TRUE(enter(terminal, {"D", id.application, id.company, "A", "S", "S"}));
+  for (int stop = 0;
+       stop < kMostStops && !terminal.shows("were Diagnosed") && terminal.is_running(); ++stop)
+    EXPECT_TRUE(terminal.press(kEnter));
+  const auto totals = terminal.find("File(s) were Diagnosed.");
+  EXPECT_TRUE(totals) << terminal.picture();
+  return totals ? std::string(trim(terminal.row(totals->row))) : "";
+}
+
 testing::AssertionResult enter(Terminal& terminal, std::initializer_list<std::string> entries) {
   for (const std::string& entry : entries) {
     if (auto pressed = terminal.press(entry + kEnter); !pressed) return pressed;

@@ -53,6 +53,11 @@ class SiteTest : public testing::Test {
   /// The same for a utility program, by its number. Defines the stations if nobody has.
   Launch launch_utility(int program);
 
+  /// Diagnoses all of the company's files in the File Fixer, past every stop on the way (each
+  /// file that it cannot diagnose, and each message, waits for a key), and returns the line of
+  /// totals.
+  std::string diagnose_all(const CompanyId& id) const;
+
   ScratchFolder site;
   static std::vector<ShownMessage> messages;
   static std::string console_text;

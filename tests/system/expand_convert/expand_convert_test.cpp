@@ -40,18 +40,6 @@ class ExpandConvert : public CustomersTest {
     Terminal terminal(launch_utility(12));
     ASSERT_TRUE(enter(terminal, {"R", "", "", "Y"}));
   }
-
-  /// The line with Diagnose's totals over all files.
-  std::string diagnose() {
-    Terminal terminal(launch("KVFX0002.EXE"));
-    EXPECT_TRUE(enter(terminal, {"D", "KVAR", "01", "A", "S", "S"}));
-    for (int stop = 0; stop < 10 && !terminal.shows("were Diagnosed") && terminal.is_running();
-         ++stop)
-      EXPECT_TRUE(terminal.press(kEnter));
-    const auto totals = terminal.find("File(s) were Diagnosed.");
-    EXPECT_TRUE(totals) << terminal.picture();
-    return totals ? std::string(trim(terminal.row(totals->row))) : "";
-  }
 };
 
 TEST_F(ExpandConvert, ExpandsTheFilesThatAskForItByTheirOwnNumbers) {
@@ -133,7 +121,7 @@ TEST_F(ExpandConvert, ExpandRunAgainThenReorganizeMendAnExpandKilledAtAnySync) {
       ASSERT_TRUE(terminal.shows("File(s) Expanded")) << terminal.picture();
     }
     reorganize();
-    EXPECT_EQ(diagnose(), "( 4 ) File(s) were Diagnosed. (0 Error(s) )");
+    EXPECT_EQ(diagnose_all(kReceivables), "( 4 ) File(s) were Diagnosed. (0 Error(s) )");
     expect_customers_whole();
     EXPECT_EQ(header().total_records, 100);
     EXPECT_EQ(described(3).records_built, 21);

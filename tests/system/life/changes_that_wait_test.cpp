@@ -80,19 +80,6 @@ class ChangesThatWait : public CommitRuns {
     return testing::AssertionFailure() << terminal.picture();
   }
 
-  /// Diagnoses all of the company's files, past every stop on the way, and returns its totals.
-  std::string diagnose(const CompanyId& id) {
-    Terminal terminal(launch("KVFX0002.EXE"));
-    EXPECT_TRUE(enter(terminal, {"D", "KVAR", id.company, "A", "S", "S"}));
-    // Each file that it cannot diagnose waits for a key, as does each message.
-    for (int stop = 0; stop < 40 && !terminal.shows("were Diagnosed") && terminal.is_running();
-         ++stop)
-      EXPECT_TRUE(terminal.press(kEnter));
-    const auto totals = terminal.find("File(s) were Diagnosed.");
-    EXPECT_TRUE(totals) << terminal.picture();
-    return totals ? std::string(trim(terminal.row(totals->row))) : "";
-  }
-
   /// Runs the change whole, then again from the same files until `where` in its commit, where it
   /// is killed. Returns the files after the whole run.
   Files killed_after_whole_run(const Operation& change,
@@ -244,7 +231,7 @@ TEST_P(ACompanyThatCannotBeJudged, IsBackedUpAsItIsAndRestored) {
     EXPECT_TRUE(terminal.shows("was cut short")) << terminal.picture();
   }
 
-  EXPECT_EQ(diagnose(kReceivables), "( 16 ) File(s) were Diagnosed. (0 Error(s) )");
+  EXPECT_EQ(diagnose_all(kReceivables), "( 16 ) File(s) were Diagnosed. (0 Error(s) )");
   ASSERT_TRUE(run_utility(13, backup_keys(kReceivables), "Backup Process Complete"));
   EXPECT_EQ(files(), half_done) << differences(files(), half_done, half_done);
 
@@ -252,7 +239,7 @@ TEST_P(ACompanyThatCannotBeJudged, IsBackedUpAsItIsAndRestored) {
   EXPECT_EQ(leftovers({"USER", "DATA"}), std::vector<std::string>{});
   EXPECT_EQ(customers_of_invoices(kReceivables), as_left);
   // The customers' four key parts are left for Reorganize to rebuild, as after any restore.
-  EXPECT_EQ(diagnose(kReceivables), "( 12 ) File(s) were Diagnosed. (4 Error(s) )");
+  EXPECT_EQ(diagnose_all(kReceivables), "( 12 ) File(s) were Diagnosed. (4 Error(s) )");
 
   const Files restored = files();
   {
@@ -684,18 +671,8 @@ struct TwoCompanyDamage {
 class AChangeOfTwoCompanies : public ChangesThatWait,
                               public testing::WithParamInterface<TwoCompanyDamage> {
  protected:
-  const CompanyId orders{"KVOE", "01"};
-  const CompanyId billing{"KVBL", "02"};
-
-  /// Items 2 and 3 of the orders, and a bill of item 3, which the shrink moves to 2.
-  void install_both() {
-    install_company(orders,
-                    "file 2\n fields 65:L\nfile 8\n fields 65:L 98:T1\nfile 9\n fields 65:L\n");
-    install_company(billing, "file 2\n fields 125:L\n key 3 primary 125\n");
-    for (int count = 0; count < 3; ++count) add_record(open_file(orders, 2), {});
-    ASSERT_OK(delete_data_record(1, open_file(orders, 2)));
-    add_record(open_file(billing, 2), {{125, 3}});
-  }
+  const CompanyId& orders = kOrders;
+  const CompanyId& billing = kBilling;
 
   int32_t item_of_bill() {
     return get<int32_t>(read_records(billing, 2, OpenMode::reading).begin()->second.at(125));
@@ -724,7 +701,7 @@ bool has_shown(const Terminal& terminal, int number) {
 // the message names both. A restore of the orders cuts the record down to the billing, whose files
 // it leaves as they are; the restore of the billing then clears it.
 TEST_P(AChangeOfTwoCompanies, KeepsBothFromWritersUntilEachIsRestored) {
-  install_both();
+  install_orders_and_billing(3, true);
   const Files orders_backup = backup_of(orders);
   const Files billing_backup = backup_of(billing);
   // Killed once the bill points at item 2, its orders' files not all in place.
