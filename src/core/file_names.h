@@ -164,16 +164,20 @@ inline std::string company_of_file_name(std::string_view name) {
   return upper_case_string(name.substr(0, kBaseLength - 2));
 }
 
+/// The extension of the file that is written beside a file in order to replace it.
+inline constexpr std::string_view kReplacementExtension = ".NEW";
+
 /// The file that is written beside `target` in order to replace it.
 inline std::string replacement_name(std::string_view target) {
-  return std::string(target.substr(0, target.rfind('.'))) + ".NEW";
+  return std::string(target.substr(0, target.rfind('.'))) + std::string(kReplacementExtension);
 }
 
 /// Whether `name`, without a folder and in any case, is one that the system gives the work file of
 /// a commit of several files: a shrink's, or the replacement of a file; with `target`, of that
 /// file.
 inline bool is_commit_work_file_name(std::string_view name, std::string_view target = {}) {
-  return host::matches_pattern(name, target.empty() ? "*.NEW" : replacement_name(target)) ||
+  return host::matches_pattern(name, target.empty() ? "*" + std::string(kReplacementExtension)
+                                                    : replacement_name(target)) ||
          host::matches_pattern(name, shrink_work_file(0, "").name) ||
          host::matches_pattern(name, shrink_work_file(1, "").name);
 }
@@ -181,8 +185,10 @@ inline bool is_commit_work_file_name(std::string_view name, std::string_view tar
 /// The company whose file `name` (without a folder, in any case) is, or replaces as a work file;
 /// empty for a shrink's work file, which any company of its folder may have, and for other names.
 inline std::string company_of_work_file(std::string_view name) {
-  if (!host::matches_pattern(name, "*.NEW")) return company_of_file_name(name);
-  return company_of_file_name(std::string(name.substr(0, name.size() - 4)) + ".DAT");
+  if (!host::matches_pattern(name, "*" + std::string(kReplacementExtension)))
+    return company_of_file_name(name);
+  return company_of_file_name(
+      std::string(name.substr(0, name.size() - kReplacementExtension.size())) + ".DAT");
 }
 
 /// The staging name of the record `name`, without a folder.
